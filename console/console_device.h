@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace vellum {
+
+// Handles as the console session sees them. A device gives out its own small
+// numbers; kInvalidConsoleHandle is the failure value of getStdHandle.
+using ConsoleHandle = intptr_t;
+inline constexpr ConsoleHandle kInvalidConsoleHandle = -1;
+
+enum class StdHandleKind { Input, Output };
+
+// Mode words, with the meanings of the classic console flags.
+inline constexpr uint32_t kInputModeMouseRaw = 0x90;  // extended flags | mouse input
+inline constexpr uint32_t kOutputModeVtBits = 0x7;    // processed | wrap | virtual terminal
+
+// Key record control-key bits.
+inline constexpr uint32_t kRightAltPressed = 0x1;
+inline constexpr uint32_t kLeftAltPressed = 0x2;
+inline constexpr uint32_t kRightCtrlPressed = 0x4;
+inline constexpr uint32_t kLeftCtrlPressed = 0x8;
+inline constexpr uint32_t kShiftPressed = 0x10;
+
+// Mouse record bits.
+inline constexpr uint32_t kFromLeft1stButtonPressed = 0x1;
+inline constexpr uint32_t kRightmostButtonPressed = 0x2;
+inline constexpr uint32_t kMouseMoved = 0x1;
+inline constexpr uint32_t kDoubleClick = 0x2;
+inline constexpr uint32_t kMouseWheeled = 0x4;
+
+struct ConsoleKeyRecord {
+    bool keyDown = false;
+    uint16_t virtualKeyCode = 0;
+    char asciiChar = 0;
+    uint32_t controlKeyState = 0;
+};
+
+struct ConsoleMouseRecord {
+    int16_t x = 0;
+    int16_t y = 0;
+    // Low bits: buttons. For wheel records the high 16 bits, read as a signed
+    // number, are positive when the wheel turned away from the user.
+    uint32_t buttonState = 0;
+    uint32_t eventFlags = 0;
+};
+
+// One raw console input record, as a blocking read delivers it.
+struct ConsoleInputRecord {
+    enum class Kind : uint16_t { Key = 1, Mouse = 2, WindowBufferSize = 4, Menu = 8, Focus = 16 };
+
+    Kind kind = Kind::Key;
+    ConsoleKeyRecord key;
+    ConsoleMouseRecord mouse;
+};
+
+struct ConsoleWindowRect {
+    int16_t left = 0;
+    int16_t top = 0;
+    int16_t right = 0;
+    int16_t bottom = 0;
+};
+
+struct ConsoleScreenInfo {
+    ConsoleWindowRect window;  // the visible window inside the buffer
+    int16_t cursorX = 0;       // cursor column after the last write
+};
+
+struct ConsoleFontSize {
+    int16_t width = 0;
+    int16_t height = 0;
+};
+
+// The only way the engine reaches the console. One implementation drives the
+// process's terminal; another lives in memory for tests. Everything except
+// readInput and wakeReader is called on the engine's thread only.
+class ConsoleDevice {
+public:
+    virtual ~ConsoleDevice() = default;
+
+    virtual ConsoleHandle getStdHandle(StdHandleKind kind) = 0;
+    virtual bool getConsoleMode(ConsoleHandle handle, uint32_t& mode) = 0;
+    virtual bool setConsoleMode(ConsoleHandle handle, uint32_t mode) = 0;
+    virtual void setOutputCodePage(uint32_t codePage) = 0;
+    virtual void setInputCodePage(uint32_t codePage) = 0;
+    virtual void setCursorVisible(ConsoleHandle output, bool visible) = 0;
+    virtual bool getScreenBufferInfo(ConsoleHandle output, ConsoleScreenInfo& info) = 0;
+    // False when the font cannot be read; the caller then treats it as unchanged.
+    virtual bool getFontSize(ConsoleHandle output, ConsoleFontSize& size) = 0;
+    virtual bool isWindowMaximized() = 0;
+    virtual void restoreWindow() = 0;
+    virtual void maximizeWindow() = 0;
+    // One console write of the whole byte string.
+    virtual void write(ConsoleHandle output, std::string_view bytes) = 0;
+    virtual uint32_t lastError() = 0;
+
+    // Reader thread: blocks until records are available or wakeReader is
+    // called; returns how many records were stored (0 after a wake-up).
+    virtual size_t readInput(ConsoleHandle input, ConsoleInputRecord* records,
+                             size_t capacity) = 0;
+    // Any thread: makes a blocked (or the next) readInput return promptly.
+    virtual void wakeReader() = 0;
+};
+
+// The device for the process's own terminal (stdin/stdout).
+std::unique_ptr<ConsoleDevice> createTerminalDevice();
+
+}  // namespace vellum

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/canvas.h"
+#include "core/color.h"
+#include "core/pixel.h"
+#include "core/rect.h"
+#include "core/utf8_char.h"
+
+namespace vellum {
+
+class Widget;
+
+// A widget's drawing interface for the current frame: widget-local coordinates,
+// clipped to the widget and to what its ancestors leave visible, keeping wide
+// characters paired on the canvas. Built inside draw(), dropped after it.
+class Painter {
+public:
+    explicit Painter(Widget& widget);
+
+    void setPixel(int16_t x, int16_t y, Pixel& pixel);
+    void fill(const Rect& rect, const Pixel& pixel);
+    void fill(const Rect& rect, const Color& bgColor);
+    void drawText(const Rect& rect, std::string_view text, const Color& fgColor,
+                  const Color& bgColor);
+    void drawText(const Rect& rect, std::string_view text, const Color& fgColor);
+    void drawText(const Rect& rect, const std::vector<Utf8Char>& u8cArray, const Color& fgColor,
+                  const Color& bgColor);
+    void drawText(const Rect& rect, const std::vector<Utf8Char>& u8cArray, const Color& fgColor);
+    void reverseFgBgColor(int16_t x, int16_t y);
+
+    static Rect getRealDrawableArea(Widget& widget);
+
+    Widget& getWidget() const { return widget; }
+
+private:
+    int16_t originX = 0;
+    int16_t originY = 0;
+    int16_t width = 0;
+    int16_t height = 0;
+    Rect clip;
+    Canvas* canvas = nullptr;
+    Widget& widget;
+};
+
+}  // namespace vellum

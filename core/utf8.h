@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/utf8_char.h"
+
+namespace vellum {
+
+// Splits UTF-8 text into characters; throws std::invalid_argument "不正确的UTF-8序列"
+// on a continuation byte where a character should start, or on a sequence cut
+// short by the end of the text.
+std::vector<Utf8Char> getUtf8Chars(std::string_view str);
+std::string u8cArrayToString(const std::vector<Utf8Char>& u8cArray);
+
+// The library's width rule: ASCII 1, the radio and arrow glyphs their measured
+// width, every other character 2.
+uint8_t getPrintWidth(const Utf8Char& u8c);
+int32_t getPrintWidth(std::string_view str);
+int32_t getPrintWidth(const std::vector<Utf8Char>& u8cArray);
+
+std::string_view limitStrPrintWidth(std::string_view str, uint32_t width, size_t beginByte = 0);
+
+// (rows, widest row) of text split at line feeds.
+std::pair<int32_t, int32_t> getMultiRowPrintSize(std::string_view str);
+
+// The engine publishes the widths it measured on the terminal here; see utf8.cpp.
+void setMeasuredGlyphWidths(int32_t radioWidth, int32_t arrowWidth);
+
+}  // namespace vellum

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "console/console_device.h"
+#include "core/canvas.h"
+#include "core/events.h"
+
+namespace vellum {
+
+class Widget;
+
+// The engine: one at a time. Owns the console session, the input reader and
+// its queue, the root widget list and stacking order, the focus, the modifier
+// state and the canvas of the frame being drawn. It never owns a widget.
+class Tui {
+public:
+    // The process's terminal.
+    Tui();
+    // Any console device; tests pass the in-memory one.
+    explicit Tui(std::unique_ptr<ConsoleDevice> device);
+    Tui(const Tui&) = delete;
+    Tui& operator=(const Tui&) = delete;
+    ~Tui();
+
+    static Tui* instance();
+
+    void init();
+    void deinit();
+    void loop();
+    void processEvents();
+    void quit();
+
+    Canvas* getCanvas();
+    void addRootWidget(Widget* widget);
+    void removeRootWidget(Widget* widget);
+    void raiseRootWidget(Widget* widget);
+    const std::vector<Widget*>& getRootWidgets() const;
+    uint16_t width() const;
+    uint16_t height() const;
+    void deleteWidgetLater(Widget* widget);
+    void focusWidget(Widget* widget);
+    bool isFocusedWidget(Widget* widget) const;
+    Widget* getFocusedWidget() const;
+    bool isCtrlPressed() const;
+    bool isAltPressed() const;
+    bool isShiftPressed() const;
+    bool isMouseHoverWidget(Widget* widget);
+    bool isEventLoopShouldQuit() const;
+    int32_t getRadioBtnPrintWidth() const;
+    int32_t getArrowBtnPrintWidth() const;
+
+    // Appends one record to the input queue, as the reader thread does; safe
+    // from any thread. Lets programs and tests feed input without a reader.
+    void postInputEvent(const InputEvent& event);
+
+    // Called by the widget destructor: forgets every reference the engine or
+    // its decoder holds to the widget (roots, focus, pending deletes, drag target).
+    void forgetWidget(Widget* widget);
+
+    ConsoleDevice& device();
+
+    // Implementation state lives behind this boundary; see engine/*.cpp.
+    struct State;
+
+private:
+    std::unique_ptr<State> state;
+};
+
+}  // namespace vellum

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/color.h"
+#include "core/events.h"
+#include "core/rect.h"
+#include "core/size.h"
+#include "widgets/listener_list.h"
+
+namespace vellum {
+
+// Base of every visible element: its place in the tree, rectangle, visibility,
+// background, size policies and listener lists. A parent's children list holds
+// exactly its shown children. No widget owns another.
+class Widget {
+public:
+    explicit Widget(Widget* parent = nullptr);
+    Widget(const Widget&) = delete;
+    Widget& operator=(const Widget&) = delete;
+
+    // Virtual slots, in this order.
+    virtual ~Widget();
+    virtual void draw();
+    virtual Rect geometry() const;
+    virtual void setGeometry(const Rect& newGeometry);
+    virtual Rect getChildDrawableArea(Widget* childWidget) const;
+    virtual int32_t addEventListener(const std::string& eventName, std::any callback);
+    virtual void removeEventListener(const std::string& eventName, int32_t listenerId);
+    virtual EventProcessResult mouseEvent(const MouseEvent& event);
+    virtual EventProcessResult keyboardEvent(const KeyboardEvent& event);
+    virtual void hide();
+    virtual SizePolicy getVerticalSizePolicy() const;
+    virtual SizePolicy getHorizontalSizePolicy() const;
+    virtual Size getMinimumSize() const;
+    virtual void setMinimumSize(const Size& newMinSize);
+
+    Widget* getParent() const { return parent; }
+    void setParent(Widget* newParent);
+    const std::vector<Widget*>& getChildren() const { return children; }
+    void addChild(Widget* child);
+    void removeChild(Widget* child);
+    void setBackgroundColor(const Color& color);
+    void disableBackgroundColor();
+    void deleteLater();
+    void show();
+    bool isVisible() const { return visible; }
+    void setVerticalSizePolicy(SizePolicy policy) { verticalPolicy = policy; }
+    void setHorizontalSizePolicy(SizePolicy policy) { horizontalPolicy = policy; }
+
+protected:
+    Widget* parent = nullptr;
+    std::vector<Widget*> children;
+    Rect geometryRect;
+    bool hasBackground = false;
+    Color background;
+    ListenerList<void(const MouseEvent&)> mouseEventListeners;
+    ListenerList<void(const MouseEvent&)> mouseClickedListeners;
+    ListenerList<void(const MouseEvent&)> mouseMovedListeners;
+    ListenerList<void(const MouseEvent&)> mouseDragListeners;
+    ListenerList<void(const KeyboardEvent&)> keyboardEventListeners;
+    bool visible = false;
+    SizePolicy verticalPolicy = SizePolicy::Fixed;
+    SizePolicy horizontalPolicy = SizePolicy::Fixed;
+    Size minimumSize;
+
+private:
+    // Every widget whose parent is this one, shown or not, so that destroying
+    // either side never leaves a pointer to a dead widget behind.
+    std::vector<Widget*> adopted;
+};
+
+}  // namespace vellum
