@@ -70,7 +70,7 @@ public:
     struct State;
 
 private:
-    std::unique_ptr<State> state;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace vellum

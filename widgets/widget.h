@@ -70,7 +70,7 @@ protected:
 private:
     // Every widget whose parent is this one, shown or not, so that destroying
     // either side never leaves a pointer to a dead widget behind.
-    std::vector<Widget*> adopted;
+    std::vector<Widget*> adopted_;
 };
 
 }  // namespace vellum
