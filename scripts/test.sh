@@ -22,4 +22,23 @@ echo "== C++ tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
+echo "== fuzzers (bounded time each, address and undefined-behaviour sanitizers)"
+if ls fuzz/fuzz_*.cpp >/dev/null 2>&1; then
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELLUM_FUZZ=ON -DVELLUM_TESTS=OFF \
+        -DVELLUM_EXAMPLES=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build-fuzz -j "$jobs"
+    for f in build-fuzz/fuzz/fuzz_*; do
+        [ -x "$f" ] || continue
+        echo "-- $(basename "$f")"
+        mkdir -p "build-fuzz/corpus/$(basename "$f")"
+        "$f" -max_total_time="${VELLUM_FUZZ_SECONDS:-20}" -print_final_stats=1 \
+            "build-fuzz/corpus/$(basename "$f")" 2>&1 | grep -E "stat::number_of_executed_units|ERROR|SUMMARY" || true
+        test "${PIPESTATUS[0]}" -eq 0
+    done
+fi
+
+echo "== Python tests"
+export VELLUM_BUILD_DIR="$root/build"
+python3 -m pytest -q tests/python
+
 echo "all tests passed"
