@@ -11,10 +11,18 @@
 
 namespace vellum {
 
-// The grid of cells one frame is drawn into, row by row. Clips only at its own edges.
+// The grid of cells one frame is drawn into, row by row. Clips only at its own
+// edges: fill and drawText work on the part of the rectangle inside the grid,
+// on all four sides, so rectangles with a negative origin are safe.
 class Canvas {
 public:
+    // One allocation, filled with default cells in one pass.
     Canvas(uint16_t width, uint16_t height);
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    // A moved-from canvas is 0 x 0, so its bounds checks still hold.
+    Canvas(Canvas&& other) noexcept;
+    Canvas& operator=(Canvas&& other) noexcept;
 
     // (height, width): rows first.
     std::pair<uint16_t, uint16_t> getSize() const { return {canvasHeight, canvasWidth}; }
@@ -41,6 +49,11 @@ public:
     void drawText(const Rect& rect, std::string_view text);
 
 private:
+    enum class TextColors { Both, Foreground, None };
+    void drawTextImpl(const Rect& rect, std::string_view text, TextColors colors,
+                      const Color& fgColor, const Color& bgColor);
+    void checkBounds(int16_t x, int16_t y) const;
+
     uint16_t canvasWidth;
     uint16_t canvasHeight;
     std::unique_ptr<Pixel[]> cells;

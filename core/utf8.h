@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,10 +23,18 @@ uint8_t getPrintWidth(const Utf8Char& u8c);
 int32_t getPrintWidth(std::string_view str);
 int32_t getPrintWidth(const std::vector<Utf8Char>& u8cArray);
 
+// The longest run of whole characters from byte beginByte that fits in width
+// columns, counting every non-ASCII character as 2. Throws std::out_of_range
+// "invalid string_view position" when beginByte lies past the end.
 std::string_view limitStrPrintWidth(std::string_view str, uint32_t width, size_t beginByte = 0);
 
 // (rows, widest row) of text split at line feeds.
 std::pair<int32_t, int32_t> getMultiRowPrintSize(std::string_view str);
+
+// Byte length of the character that starts at str[pos] (pos < str.size()), as
+// its lead byte says; throws the invalid-sequence error for a continuation byte
+// or a sequence the text ends inside. For walkers that must not allocate.
+size_t utf8CharLength(std::string_view str, size_t pos);
 
 // The engine publishes the widths it measured on the terminal here; see utf8.cpp.
 void setMeasuredGlyphWidths(int32_t radioWidth, int32_t arrowWidth);

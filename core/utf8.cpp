@@ -1,0 +1,140 @@
+#include "core/utf8.h"
+
+#include <atomic>
+#include <limits>
+#include <stdexcept>
+
+namespace vellum {
+
+namespace {
+
+// The measured widths of the radio and arrow glyphs. They live here rather than
+// in the engine so that text can be measured with or without an engine. Both
+// start at 0 because that is what the engine holds before it has measured the
+// terminal: text measured before any engine exists, or after the last one is
+// gone (it resets them to 0), then agrees with an engine that has not measured
+// yet, and widgets laid out at either moment come out the same. Atomics, since
+// the engine may publish from another thread than the one measuring text.
+std::atomic<int32_t> measuredRadioWidth{0};
+std::atomic<int32_t> measuredArrowWidth{0};
+
+[[noreturn]] void throwInvalidSequence() {
+    throw std::invalid_argument("不正确的UTF-8序列");
+}
+
+// Only the lead byte decides the length; continuation bytes are not examined.
+size_t lengthFromLead(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead < 0xC0) throwInvalidSequence();
+    if (lead < 0xE0) return 2;
+    if (lead < 0xF0) return 3;
+    return 4;
+}
+
+Utf8Char charAt(std::string_view str, size_t pos, size_t len) {
+    Utf8Char u8c;
+    for (size_t i = 0; i < len; ++i) u8c.bytes[i] = str[pos + i];
+    return u8c;
+}
+
+// Sums that cannot be represented stop at the largest value instead of wrapping.
+int32_t saturate(int64_t sum) {
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    return sum > kMax ? int32_t(kMax) : int32_t(sum);
+}
+
+}  // namespace
+
+void setMeasuredGlyphWidths(int32_t radioWidth, int32_t arrowWidth) {
+    measuredRadioWidth.store(radioWidth, std::memory_order_relaxed);
+    measuredArrowWidth.store(arrowWidth, std::memory_order_relaxed);
+}
+
+size_t utf8CharLength(std::string_view str, size_t pos) {
+    size_t len = lengthFromLead(static_cast<unsigned char>(str[pos]));
+    // A sequence the text ends inside is refused rather than read past the end
+    // or silently shortened into a different character.
+    if (len > str.size() - pos) throwInvalidSequence();
+    return len;
+}
+
+std::vector<Utf8Char> getUtf8Chars(std::string_view str) {
+    std::vector<Utf8Char> chars;
+    for (size_t pos = 0; pos < str.size();) {
+        size_t len = utf8CharLength(str, pos);
+        chars.push_back(charAt(str, pos, len));
+        pos += len;
+    }
+    return chars;
+}
+
+std::string u8cArrayToString(const std::vector<Utf8Char>& u8cArray) {
+    std::string out;
+    out.reserve(u8cArray.size());
+    for (const Utf8Char& u8c : u8cArray) out.append(u8c.bytes, size_t(u8c.length()));
+    return out;
+}
+
+uint8_t getPrintWidth(const Utf8Char& u8c) {
+    if (u8c.isAscii()) return 1;
+    const uint32_t w = u8c.word();
+    if (w == RADIO_BTN_UNCHECKED.word() || w == RADIO_BTN_CHECKED.word()) {
+        return uint8_t(measuredRadioWidth.load(std::memory_order_relaxed) & 0xFF);
+    }
+    if (w == ARROW_LEFT.word() || w == ARROW_UP.word() || w == ARROW_RIGHT.word() ||
+        w == ARROW_DOWN.word()) {
+        return uint8_t(measuredArrowWidth.load(std::memory_order_relaxed) & 0xFF);
+    }
+    return 2;
+}
+
+int32_t getPrintWidth(std::string_view str) {
+    int64_t sum = 0;
+    for (size_t pos = 0; pos < str.size();) {
+        size_t len = utf8CharLength(str, pos);
+        sum += len == 1 ? 1 : getPrintWidth(charAt(str, pos, len));
+        pos += len;
+    }
+    return saturate(sum);
+}
+
+int32_t getPrintWidth(const std::vector<Utf8Char>& u8cArray) {
+    int64_t sum = 0;
+    for (const Utf8Char& u8c : u8cArray) sum += getPrintWidth(u8c);
+    return saturate(sum);
+}
+
+std::string_view limitStrPrintWidth(std::string_view str, uint32_t width, size_t beginByte) {
+    if (beginByte > str.size()) throw std::out_of_range("invalid string_view position");
+    uint64_t sum = 0;
+    size_t pos = beginByte;
+    while (pos < str.size()) {
+        size_t len = utf8CharLength(str, pos);
+        // Deliberately not the measured widths: a cut must hold whatever the
+        // terminal turns out to draw, so every non-ASCII character counts 2.
+        sum += len == 1 ? 1 : 2;
+        if (sum > width) break;
+        pos += len;
+    }
+    return str.substr(beginByte, pos - beginByte);
+}
+
+std::pair<int32_t, int32_t> getMultiRowPrintSize(std::string_view str) {
+    int64_t rows = 1;
+    int32_t widest = 0;
+    size_t rowBegin = 0;
+    while (true) {
+        size_t lineFeed = str.find('\n', rowBegin);
+        std::string_view row =
+            str.substr(rowBegin, lineFeed == std::string_view::npos ? std::string_view::npos
+                                                                    : lineFeed - rowBegin);
+        int32_t w = getPrintWidth(row);
+        if (w > widest) widest = w;
+        if (lineFeed == std::string_view::npos) break;
+        ++rows;
+        rowBegin = lineFeed + 1;
+    }
+    return {saturate(rows), widest};
+}
+
+}  // namespace vellum
