@@ -1,0 +1,171 @@
+#include "widgets/line_text_input.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/painter.h"
+#include "core/utf8.h"
+#include "engine/tui.h"
+
+namespace vellum {
+
+LineTextInput::LineTextInput(Widget* parent) : Widget(parent) {
+    lastBlinkToggle = now_() - kLongAgo;
+}
+
+LineTextInput::~LineTextInput() = default;
+
+void LineTextInput::setClock(Clock clock) {
+    clock_ = std::move(clock);
+}
+
+std::chrono::steady_clock::time_point LineTextInput::now_() const {
+    return clock_ ? clock_() : std::chrono::steady_clock::now();
+}
+
+void LineTextInput::restartBlink_() {
+    cursorShown = true;
+    lastBlinkToggle = now_();
+}
+
+Size LineTextInput::getMinimumSize() const {
+    return {5, 1};
+}
+
+std::string LineTextInput::getText() const {
+    return u8cArrayToString(chars);
+}
+
+void LineTextInput::setText(const std::string& newText) {
+    std::vector<Utf8Char> converted = getUtf8Chars(newText);
+    if (converted == chars) return;
+    chars = std::move(converted);
+    ensureCursorVisible();
+    auto snapshot = textListeners;
+    for (auto& entry : snapshot) entry.second(newText);
+}
+
+void LineTextInput::notifyTextChanged_() {
+    // Each callback gets the text as it is when its turn comes, so one that
+    // edits the field is seen by the callbacks after it.
+    auto snapshot = textListeners;
+    for (auto& entry : snapshot) entry.second(getText());
+}
+
+void LineTextInput::ensureCursorVisible() {
+    int count = static_cast<int>(chars.size());
+    if (cursor > count) cursor = count;
+    if (scrollOffset > count) scrollOffset = count;
+    int n = cursor - scrollOffset;
+    if (n <= 0) {
+        scrollOffset = std::max(cursor - 1, 0);
+        return;
+    }
+    int shown = 0;
+    for (int i = scrollOffset; i < cursor; ++i) shown += getPrintWidth(chars[size_t(i)]);
+    int w = geometry().width;
+    // The overflow is counted in columns but removed in characters, so wide
+    // text scrolls a little further than strictly needed.
+    if (shown >= w) scrollOffset = std::min(scrollOffset + (shown - w + 1), cursor);
+}
+
+int32_t LineTextInput::addEventListener(const std::string& eventName, std::any callback) {
+    if (eventName != "textChanged") return Widget::addEventListener(eventName, std::move(callback));
+    auto* fn = std::any_cast<TextChangedCallback>(&callback);
+    if (fn == nullptr) {
+        throw std::invalid_argument(
+            "回调函数类型错误，应该为 std::function<void(const std::string&)>");
+    }
+    int32_t id = textListeners.empty() ? 1 : textListeners.back().first + 1;
+    textListeners.emplace_back(id, std::move(*fn));
+    return id;
+}
+
+EventProcessResult LineTextInput::keyboardEvent(const KeyboardEvent& event) {
+    Widget::keyboardEvent(event);
+    if (event.eventType == KeyboardEventType::CharInput) {
+        unsigned char byte = static_cast<unsigned char>(event.keyChar);
+        if (byte == 8) {
+            if (cursor > 0 && cursor <= int(chars.size())) {
+                chars.erase(chars.begin() + (cursor - 1));
+                --cursor;
+            }
+        } else if (byte == '\n' || byte == 0) {
+            // A line feed has no place in one line; a zero byte would become the
+            // empty character, which the canvas reserves for wide-character halves.
+            return EventProcessResult::Finished;
+        } else if ((byte & 0xC0) == 0x80) {
+            if (cursor == 0 || cursor > int(chars.size())) return EventProcessResult::Finished;
+            Utf8Char& last = chars[size_t(cursor - 1)];
+            int length = last.length();
+            if (length < 4) last.bytes[length] = static_cast<char>(byte);
+        } else {
+            if (cursor > int(chars.size())) cursor = int(chars.size());
+            chars.insert(chars.begin() + cursor, Utf8Char(static_cast<char>(byte)));
+            ++cursor;
+        }
+        restartBlink_();
+        notifyTextChanged_();
+    } else if (event.eventType == KeyboardEventType::SpecialInput) {
+        if (event.virtualKeyCode == SpecialVirtualKeyCode::LeftArrow && cursor > 0) {
+            --cursor;
+        } else if (event.virtualKeyCode == SpecialVirtualKeyCode::RightArrow &&
+                   cursor < int(chars.size())) {
+            ++cursor;
+        }
+        restartBlink_();
+    } else {
+        return EventProcessResult::PassDown;
+    }
+    ensureCursorVisible();
+    return EventProcessResult::Finished;
+}
+
+EventProcessResult LineTextInput::mouseEvent(const MouseEvent& event) {
+    Widget::mouseEvent(event);
+    if (event.eventType != MouseEventType::Click) return EventProcessResult::PassDown;
+    int count = static_cast<int>(chars.size());
+    int i = std::max(scrollOffset, 0);
+    int columns = 0;
+    while (i < count) {
+        uint8_t width = getPrintWidth(chars[size_t(i)]);
+        // A click on the right half of a wide character lands before it.
+        if (columns >= event.x || (columns + 1 == event.x && width == 2)) break;
+        columns += width;
+        ++i;
+    }
+    cursor = std::min(i, count);
+    restartBlink_();
+    ensureCursorVisible();
+    return EventProcessResult::Finished;
+}
+
+void LineTextInput::draw() {
+    Widget::draw();
+    Rect g = geometry();
+    Painter painter(*this);
+    painter.fill(Rect(0, 0, g.width, g.height), Color(200, 200, 200));
+
+    int count = static_cast<int>(chars.size());
+    int first = std::clamp(scrollOffset, 0, count);
+    std::vector<Utf8Char> shown(chars.begin() + first, chars.end());
+    painter.drawText(Rect(0, 0, g.width, 1), shown, Color(0, 0, 0));
+
+    Tui* tui = Tui::instance();
+    auto now = now_();
+    if (tui != nullptr && tui->getFocusedWidget() == this) {
+        if (now - lastBlinkToggle >= kBlinkPeriod) {
+            cursorShown = !cursorShown;
+            lastBlinkToggle = now;
+        }
+    } else {
+        cursorShown = false;
+        lastBlinkToggle = now - kLongAgo;
+    }
+    if (!cursorShown) return;
+    int x = 0;
+    for (int i = first; i < std::min(cursor, count); ++i) x += getPrintWidth(chars[size_t(i)]);
+    painter.reverseFgBgColor(static_cast<int16_t>(std::min(x, 32767)), 0);
+}
+
+}  // namespace vellum

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <any>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/utf8_char.h"
+#include "widgets/widget.h"
+
+namespace vellum {
+
+// A single-line text field: assembles UTF-8 characters byte by byte from typed
+// input, edits at a cursor that clicks and arrow keys move, scrolls sideways to
+// keep the cursor in view and blinks a block cursor while it has the focus.
+//
+// getText() returns the bytes as typed. While a multi-byte character is still
+// arriving the text ends in an incomplete UTF-8 sequence; callers that need a
+// decoded string (the Python layer) decode it with replacement characters.
+class LineTextInput : public Widget {
+public:
+    using TextChangedCallback = std::function<void(const std::string&)>;
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    explicit LineTextInput(Widget* parent = nullptr);
+    ~LineTextInput() override;
+
+    void draw() override;
+    int32_t addEventListener(const std::string& eventName, std::any callback) override;
+    EventProcessResult mouseEvent(const MouseEvent& event) override;
+    EventProcessResult keyboardEvent(const KeyboardEvent& event) override;
+    Size getMinimumSize() const override;
+
+    std::string getText() const;
+    void setText(const std::string& newText);
+    void ensureCursorVisible();
+
+    int getCursor() const { return cursor; }
+    int getScrollOffset() const { return scrollOffset; }
+    const std::vector<Utf8Char>& getChars() const { return chars; }
+
+    // The blink reads this clock; tests substitute their own.
+    void setClock(Clock clock);
+
+protected:
+    std::vector<Utf8Char> chars;
+    int cursor = 0;
+    int scrollOffset = 0;
+    std::chrono::steady_clock::time_point lastBlinkToggle;
+    bool cursorShown = true;
+    std::vector<std::pair<int32_t, TextChangedCallback>> textListeners;
+
+private:
+    // Pushes the last toggle far enough back that the next focused frame
+    // toggles at once and so starts with the cursor visible.
+    static constexpr std::chrono::nanoseconds kLongAgo{9'999'000'000};
+    static constexpr std::chrono::nanoseconds kBlinkPeriod{500'000'000};
+
+    std::chrono::steady_clock::time_point now_() const;
+    void restartBlink_();
+    void notifyTextChanged_();
+
+    Clock clock_;
+};
+
+}  // namespace vellum
