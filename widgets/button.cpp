@@ -1,0 +1,77 @@
+#include "widgets/button.h"
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
+#include "core/painter.h"
+#include "core/utf8.h"
+#include "engine/tui.h"
+
+namespace vellum {
+
+void Button::draw() {
+    Widget::draw();
+    if (!visible) return;
+
+    const Rect g = geometry();
+    const int32_t w = g.width;
+    const int32_t h = g.height;
+    Tui* tui = Tui::instance();
+    const bool held = pressed && tui != nullptr && tui->isMouseHoverWidget(this);
+    const uint8_t grey = held ? 30 : 90;
+
+    Painter painter(*this);
+    painter.fill(Rect(0, 0, g.width, g.height), Color(grey, grey, grey));
+
+    const std::string_view shown = limitStrPrintWidth(text, static_cast<uint32_t>(std::max(w, 0)));
+    const int32_t tw = getPrintWidth(shown);
+    const int32_t x = (w - tw) / 2;
+    const int32_t y = h / 2;
+    painter.drawText(Rect(static_cast<int16_t>(x), static_cast<int16_t>(y),
+                          static_cast<int16_t>(w - x), static_cast<int16_t>(h - y)),
+                     shown, Color(255, 255, 255));
+}
+
+int32_t Button::addEventListener(const std::string& eventName, std::any callback) {
+    if (eventName == "buttonClicked") {
+        auto* fn = std::any_cast<std::function<void()>>(&callback);
+        if (fn == nullptr)
+            throw std::invalid_argument("回调函数类型错误，期望 std::function<void(void)>");
+        return clickListeners.add(std::move(*fn));
+    }
+    return Widget::addEventListener(eventName, std::move(callback));
+}
+
+EventProcessResult Button::mouseEvent(const MouseEvent& event) {
+    Widget::mouseEvent(event);
+    switch (event.eventType) {
+        case MouseEventType::LeftButtonUp:
+            pressed = false;
+            return EventProcessResult::Finished;
+        case MouseEventType::Click:
+            // Runs over a copy, so a callback may even destroy this button.
+            clickListeners.call();
+            return EventProcessResult::Finished;
+        default: {
+            const Rect g = geometry();
+            pressed = event.leftButtonPressed && event.x >= 0 && event.x < g.width &&
+                      event.y >= 0 && event.y < g.height;
+            return EventProcessResult::PassDown;
+        }
+    }
+}
+
+Size Button::getMinimumSize() const {
+    const int32_t width =
+        minimumSizeOverride.width != -1 ? minimumSizeOverride.width : getPrintWidth(text) + 2;
+    const int32_t height = minimumSizeOverride.height != -1 ? minimumSizeOverride.height : 1;
+    return Size(width, height);
+}
+
+void Button::setMinimumSize(const Size& newMinSize) {
+    minimumSizeOverride = newMinSize;
+    Widget::setMinimumSize(newMinSize);
+}
+
+}  // namespace vellum

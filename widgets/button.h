@@ -1,0 +1,39 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <string>
+
+#include "core/size.h"
+#include "widgets/listener_list.h"
+#include "widgets/widget.h"
+
+namespace vellum {
+
+// A clickable one-line text button: a grey block with its text centred in
+// white, darker while held down under the pointer; calls its "buttonClicked"
+// callbacks on each click.
+class Button : public Widget {
+public:
+    explicit Button(Widget* parent = nullptr) : Widget(parent) {}
+    explicit Button(const std::string& text, Widget* parent = nullptr)
+        : Widget(parent), text(text) {}
+    ~Button() override = default;
+
+    void draw() override;
+    int32_t addEventListener(const std::string& eventName, std::any callback) override;
+    EventProcessResult mouseEvent(const MouseEvent& event) override;
+    Size getMinimumSize() const override;
+    void setMinimumSize(const Size& newMinSize) override;
+
+    void setText(const std::string& newText) { text = newText; }
+    const std::string& getText() const { return text; }
+
+protected:
+    std::string text;
+    ListenerList<void()> clickListeners;
+    bool pressed = false;
+    Size minimumSizeOverride{-1, -1};
+};
+
+}  // namespace vellum

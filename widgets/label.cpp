@@ -1,0 +1,103 @@
+#include "widgets/label.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "core/painter.h"
+#include "core/utf8.h"
+
+namespace vellum {
+
+namespace {
+
+int16_t to16(int32_t v) {
+    return static_cast<int16_t>(v);
+}
+
+uint32_t columns(int32_t w) {
+    return static_cast<uint32_t>(std::max(w, 0));
+}
+
+}  // namespace
+
+void Label::setText(const std::string& newText) {
+    text = newText;
+    if (autoResize) resizeToContent();
+}
+
+void Label::setTextBackgroundColor(const Color& color) {
+    textBackgroundColor = color;
+    hasTextBackground = true;
+}
+
+void Label::setWordWrap(bool enable) {
+    wordWrap = enable;
+    if (autoResize) resizeToContent();
+}
+
+void Label::setAutoResize(bool enable) {
+    autoResize = enable;
+    if (enable) resizeToContent();
+}
+
+Size Label::getMinimumSize() const {
+    const auto [rows, widest] = getMultiRowPrintSize(text);
+    return Size(widest, rows);
+}
+
+void Label::resizeToContent() {
+    const Size s = getMinimumSize();
+    const Rect g = geometry();
+    setGeometry(Rect(g.x, g.y, to16(s.width), to16(s.height)));
+}
+
+void Label::draw() {
+    Widget::draw();
+    if (!visible) return;
+
+    const Rect g = geometry();
+    const int32_t w = g.width;
+    const int32_t h = g.height;
+    Painter painter(*this);
+
+    if (wordWrap) {
+        int32_t c = 0;
+        if (alignCenter) {
+            const int32_t tw = getPrintWidth(std::string_view(text));
+            if (tw < w) c = (w - tw) / 2;
+        }
+        const Rect area(to16(c), 0, to16(w - c), to16(h));
+        if (hasTextBackground) {
+            painter.drawText(area, text, textColor, textBackgroundColor);
+        } else {
+            painter.drawText(area, text, textColor);
+        }
+        return;
+    }
+
+    int32_t c = 0;
+    if (alignCenter) {
+        const int32_t mw = getMultiRowPrintSize(text).second;
+        if (mw < w) c = (w - mw) / 2;
+    }
+    const std::string_view all(text);
+    size_t begin = 0;
+    // Rows at or below the bottom edge would be clipped away anyway.
+    for (int32_t i = 0; i < h; ++i) {
+        const size_t end = all.find('\n', begin);
+        const std::string_view row =
+            all.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
+        if (hasTextBackground) {
+            painter.drawText(Rect(to16(c), to16(i), to16(w), 1),
+                             limitStrPrintWidth(row, columns(w)), textColor, textBackgroundColor);
+        } else {
+            painter.drawText(Rect(to16(c), to16(i), to16(w - c), 1),
+                             limitStrPrintWidth(row, columns(w - c)), textColor);
+        }
+        if (end == std::string_view::npos) break;
+        begin = end + 1;
+    }
+}
+
+}  // namespace vellum

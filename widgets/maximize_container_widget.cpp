@@ -1,0 +1,37 @@
+#include "widgets/maximize_container_widget.h"
+
+namespace vellum {
+
+void MaximizeContainerWidget::setMaximize(bool width, bool height) {
+    maximizeWidth = width;
+    maximizeHeight = height;
+}
+
+void MaximizeContainerWidget::setWidth(int16_t width) {
+    const Rect g = geometry();
+    setGeometry(Rect(g.x, g.y, width, g.height));
+}
+
+void MaximizeContainerWidget::setHeight(int16_t height) {
+    const Rect g = geometry();
+    setGeometry(Rect(g.x, g.y, g.width, height));
+}
+
+void MaximizeContainerWidget::draw() {
+    const Rect current = geometry();
+    Rect target;
+    if (parent != nullptr) {
+        const Rect area = parent->getChildDrawableArea(this);
+        target = Rect(0, 0, maximizeWidth ? area.width : current.width,
+                      maximizeHeight ? area.height : current.height);
+        setGeometry(target);
+    } else {
+        // A root container has no parent area to fill: it keeps its own
+        // rectangle and its child still fills it.
+        target = Rect(0, 0, current.width, current.height);
+    }
+    if (!children.empty()) children.front()->setGeometry(target);
+    Widget::draw();
+}
+
+}  // namespace vellum

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/size.h"
+#include "widgets/label.h"
+#include "widgets/widget.h"
+
+namespace vellum {
+
+// A grid of text cells shown as an ASCII-framed table through a label child;
+// the table takes the size of its rendered text whenever a cell changes.
+class TableWidget : public Widget {
+public:
+    explicit TableWidget(Widget* parent = nullptr);
+    ~TableWidget() override = default;
+
+    void draw() override;
+    Size getMinimumSize() const override;
+
+    void setSize(int rows, int cols);
+    void setCell(int row, int col, const std::string& text);
+    void renderTable();
+
+protected:
+    int rows = 0;
+    int cols = 0;
+    std::vector<std::vector<std::string>> cells;
+    Label tableLabel;
+
+private:
+    std::vector<int32_t> columnWidths_() const;
+};
+
+}  // namespace vellum

@@ -1,0 +1,198 @@
+#include "widgets/window.h"
+
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+#include "core/painter.h"
+#include "engine/tui.h"
+
+namespace vellum {
+
+namespace {
+
+constexpr int kButtonWidth = 2;
+constexpr int kMinResizeWidth = 8;
+constexpr int kMinResizeHeight = 2;
+
+int16_t to16(int32_t v) {
+    return static_cast<int16_t>(v);
+}
+
+}  // namespace
+
+Window::Window(Widget* parent) : Widget(parent) {
+    setBackgroundColor(Color(50, 50, 50));
+    for (auto& handle : resizeHandles) handle.setParent(this);
+}
+
+// The handles are members, so they are destroyed (and leave this window's
+// lists) before the Widget part of the window goes.
+Window::~Window() = default;
+
+void Window::setTitleColor(const Color& fgColor, const Color& bgColor) {
+    titleFgColor = fgColor;
+    titleBgColor = bgColor;
+}
+
+void Window::maximizeWindow() {
+    restoreGeometry = geometry();
+    maximized = true;
+}
+
+void Window::unmaximizeWindow() {
+    maximized = false;
+    setGeometry(restoreGeometry);
+}
+
+Rect Window::geometry() const {
+    if (!maximized) return Widget::geometry();
+    if (parent != nullptr) {
+        const Rect area = parent->getChildDrawableArea(const_cast<Window*>(this));
+        return Rect(0, 0, area.width, area.height);
+    }
+    Tui* tui = Tui::instance();
+    // Without an engine there is no screen to fill; the stored rectangle is
+    // the only sensible answer.
+    if (tui == nullptr) return Widget::geometry();
+    return Rect(0, 0, static_cast<int16_t>(tui->width()), static_cast<int16_t>(tui->height()));
+}
+
+Rect Window::getChildDrawableArea(Widget* /*childWidget*/) const {
+    const Rect g = geometry();
+    return Rect(0, 1, g.width, to16(g.height - 1));
+}
+
+int32_t Window::addEventListener(const std::string& eventName, std::any callback) {
+    if (eventName == "windowClose") {
+        auto* fn = std::any_cast<std::function<void()>>(&callback);
+        if (fn == nullptr)
+            throw std::invalid_argument("Invalid callback type for windowClose event");
+        return closeListeners.add(std::move(*fn));
+    }
+    return Widget::addEventListener(eventName, std::move(callback));
+}
+
+void Window::draw() {
+    const Rect g = geometry();
+    const int32_t w = g.width;
+    if (resizeMode) {
+        const int32_t h = g.height - 1;
+        resizeHandles[0].setGeometry(Rect(0, to16(h / 2 - 1), 2, 2));
+        resizeHandles[1].setGeometry(Rect(0, to16(h - 1), 2, 1));
+        resizeHandles[2].setGeometry(Rect(to16(w / 2 - 2), to16(h - 1), 4, 1));
+        resizeHandles[3].setGeometry(Rect(to16(w - 2), to16(h - 1), 2, 1));
+        resizeHandles[4].setGeometry(Rect(to16(w - 2), to16(h / 2 - 1), 2, 2));
+    }
+
+    Widget::draw();
+    if (!visible) return;
+
+    Painter painter(*this);
+    const Rect titleRow(0, 0, to16(w), 1);
+    painter.fill(titleRow, titleBgColor);
+    painter.drawText(titleRow, title, titleFgColor, titleBgColor);
+
+    const Color white(255, 255, 255);
+    const Color toggleColor = resizeMode ? Color(0, 200, 0) : Color(127, 127, 127);
+    painter.drawText(Rect(to16(w - 2), 0, kButtonWidth, 1), "  ", white, Color(255, 0, 0));
+    painter.drawText(Rect(to16(w - 4), 0, kButtonWidth, 1), "  ", white, Color(0, 162, 232));
+    painter.drawText(Rect(to16(w - 6), 0, kButtonWidth, 1), "  ", white, toggleColor);
+}
+
+EventProcessResult Window::mouseEvent(const MouseEvent& event) {
+    Widget::mouseEvent(event);
+
+    const int32_t w = geometry().width;
+    const int32_t x = event.x;
+    const int32_t y = event.y;
+    const MouseEventType type = event.eventType;
+
+    if (type == MouseEventType::Drag && event.drag_lastY == 0 &&
+        (event.drag_beginY == 0 || dragging)) {
+        dragging = true;
+        Rect next;
+        if (maximized) {
+            maximized = false;
+            const int32_t rw = restoreGeometry.width;
+            const int32_t rh = restoreGeometry.height;
+            // Keep the pointer at the same proportional place along the title
+            // bar. A zero-width maximised window has no proportion to keep.
+            const double fraction = w > 0 ? static_cast<double>(x) / w : 0.0;
+            const auto offset = static_cast<int32_t>(std::trunc(fraction * rw));
+            next = Rect(to16(x - offset), to16(y), to16(rw), to16(rh));
+        } else {
+            const Rect g = geometry();
+            next = Rect(to16(g.x + x - event.drag_lastX), to16(g.y + y), g.width, g.height);
+        }
+        setGeometry(next);
+        return EventProcessResult::Finished;
+    }
+
+    if (type == MouseEventType::Click && y == 0) {
+        if (x >= w - 2 && x < w) {
+            hide();
+            // Runs over a copy, so a callback may even destroy this window.
+            closeListeners.call();
+            return EventProcessResult::Finished;
+        }
+        if (x >= w - 4 && x < w - 2) {
+            if (maximized) {
+                maximized = false;
+                setGeometry(restoreGeometry);
+            } else {
+                maximizeWindow();
+            }
+            return EventProcessResult::Finished;
+        }
+        if (x >= w - 6 && x < w - 4) {
+            resizeMode = !resizeMode;
+            for (auto& handle : resizeHandles) {
+                if (resizeMode) {
+                    handle.show();
+                } else {
+                    handle.hide();
+                }
+            }
+            return EventProcessResult::Finished;
+        }
+    }
+
+    if (!event.leftButtonPressed) dragging = false;
+
+    if (type == MouseEventType::DoubleClick && y == 0 && x >= 0 && x < w - 6) {
+        maximizeWindow();
+        return EventProcessResult::Finished;
+    }
+    return EventProcessResult::PassDown;
+}
+
+void Window::resizeByHandle(WindowResizeHandle* handle, const MouseEvent& event) {
+    if (event.eventType != MouseEventType::Drag) return;
+    int index = -1;
+    for (int i = 0; i < 5; ++i) {
+        if (handle == &resizeHandles[i]) index = i;
+    }
+    if (index < 0) throw std::invalid_argument("Invalid resize handle");
+
+    const int32_t dx = event.x - event.drag_lastX;
+    const int32_t dy = event.y - event.drag_lastY;
+    const Rect g = geometry();
+    int32_t nx = g.x;
+    int32_t nw = g.width;
+    int32_t nh = g.height;
+    const bool movesLeftEdge = index == 0 || index == 1;
+    const bool movesRightEdge = index == 3 || index == 4;
+    const bool movesBottomEdge = index >= 1 && index <= 3;
+    if (movesLeftEdge) {
+        nx = g.x + dx;
+        nw = g.width - dx;
+    }
+    if (movesRightEdge) nw = g.width + dx;
+    if (movesBottomEdge) nh = g.height + dy;
+    if ((movesLeftEdge || movesRightEdge) && nw < kMinResizeWidth) return;
+    if (movesBottomEdge && nh < kMinResizeHeight) return;
+    setGeometry(Rect(to16(nx), g.y, to16(nw), to16(nh)));
+}
+
+}  // namespace vellum

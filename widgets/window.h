@@ -1,0 +1,50 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <string>
+
+#include "core/color.h"
+#include "core/rect.h"
+#include "widgets/listener_list.h"
+#include "widgets/widget.h"
+#include "widgets/window_resize_handle.h"
+
+namespace vellum {
+
+// The framed top-level container: a title bar with resize-mode, maximise and
+// close buttons above a client area for its children. It can be dragged by the
+// title, maximised into its parent's client area (or the screen), closed, and
+// resized through five handles it owns.
+class Window : public Widget {
+public:
+    explicit Window(Widget* parent = nullptr);
+    ~Window() override;
+
+    void draw() override;
+    Rect geometry() const override;
+    Rect getChildDrawableArea(Widget* childWidget) const override;
+    int32_t addEventListener(const std::string& eventName, std::any callback) override;
+    EventProcessResult mouseEvent(const MouseEvent& event) override;
+
+    void setTitle(const std::string& newTitle) { title = newTitle; }
+    void setTitleColor(const Color& fgColor, const Color& bgColor);
+    void maximizeWindow();
+    void unmaximizeWindow();
+
+    // Called by the window's own handles for each mouse event they receive.
+    void resizeByHandle(WindowResizeHandle* handle, const MouseEvent& event);
+
+protected:
+    Color titleBgColor{255, 255, 255};
+    Color titleFgColor{0, 0, 0};
+    std::string title = "Default Window Title";
+    bool dragging = false;
+    bool maximized = false;
+    Rect restoreGeometry;
+    ListenerList<void()> closeListeners;
+    bool resizeMode = false;
+    WindowResizeHandle resizeHandles[5];
+};
+
+}  // namespace vellum
