@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/canvas.h"
+
+namespace vellum::testing {
+
+// The canvas as rows of text, one string per row, for comparing screens as
+// short pictures. Each cell contributes its character's bytes; the empty right
+// half of a wide character shows as emptyMark so that pairing stays visible.
+std::vector<std::string> canvasRows(const Canvas& canvas, const std::string& emptyMark = "_");
+
+}  // namespace vellum::testing
