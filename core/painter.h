@@ -37,6 +37,14 @@ public:
     Widget& getWidget() const { return widget; }
 
 private:
+    // The canvas of the frame being drawn now, or none between frames; a
+    // painter kept past its frame then draws nothing instead of touching a
+    // canvas that is gone.
+    Canvas* currentCanvas();
+    void put(Canvas& target, const Rect& g, int16_t x, int16_t y, Pixel& pixel);
+    void drawChars(const Rect& rect, const std::vector<Utf8Char>& u8cArray, const Color& fgColor,
+                   const Color* bgColor);
+
     int16_t originX = 0;
     int16_t originY = 0;
     int16_t width = 0;

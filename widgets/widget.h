@@ -18,6 +18,8 @@ namespace vellum {
 // exactly its shown children. No widget owns another.
 class Widget {
 public:
+    class LifeGuard;
+
     explicit Widget(Widget* parent = nullptr);
     Widget(const Widget&) = delete;
     Widget& operator=(const Widget&) = delete;
@@ -68,9 +70,41 @@ protected:
     Size minimumSize;
 
 private:
+    friend class LifeGuard;
+
+    void attachTo(Widget* container);
+    void detachFrom(Widget* container);
+    void adoptBy(Widget* newParent);
+    bool closesCycleUnder(const Widget* container) const;
+
     // Every widget whose parent is this one, shown or not, so that destroying
     // either side never leaves a pointer to a dead widget behind.
     std::vector<Widget*> adopted_;
+    // Every widget whose children list holds this one. Usually just the parent,
+    // but addChild may list a widget anywhere. Subclasses therefore change
+    // `children` only through addChild/removeChild/show/hide.
+    std::vector<Widget*> listedIn_;
+    // Guards on the stack of calls currently running on this widget.
+    LifeGuard* guards_ = nullptr;
+};
+
+// Tells a caller whether a widget survived a call that can run user code (a
+// listener, a Python override) that may drop the last reference to it. Lives
+// on the stack only; once alive() is false the widget must not be touched.
+class Widget::LifeGuard {
+public:
+    explicit LifeGuard(Widget& widget);
+    ~LifeGuard();
+    LifeGuard(const LifeGuard&) = delete;
+    LifeGuard& operator=(const LifeGuard&) = delete;
+
+    bool alive() const { return widget_ != nullptr; }
+
+private:
+    friend class Widget;
+    Widget* widget_;
+    LifeGuard* prev_ = nullptr;
+    LifeGuard* next_ = nullptr;
 };
 
 }  // namespace vellum

@@ -1,0 +1,265 @@
+#include "core/painter.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/utf8.h"
+#include "engine/tui.h"
+#include "widgets/widget.h"
+
+namespace vellum {
+
+namespace {
+
+// Where a widget's local (0, 0) lies on the canvas, and the part of the
+// canvas it may appear in (its real drawable area).
+struct Placement {
+    int16_t originX;
+    int16_t originY;
+    Rect area;
+};
+
+// The placement of a child from its parent's placement, the area the parent
+// gives it and its own geometry. Origins and the area's corner wrap in 16
+// bits like every stored coordinate; the area's extent is computed in 32.
+Placement below(const Placement& up, const Rect& ca, const Rect& g) {
+    Placement pl;
+    pl.originX = int16_t(up.originX + ca.x + g.x);
+    pl.originY = int16_t(up.originY + ca.y + g.y);
+    // A scrolled-away start of the child area still clips at the parent's edge.
+    const int16_t x = int16_t(up.area.x + std::max<int16_t>(ca.x, 0) + g.x);
+    const int16_t y = int16_t(up.area.y + std::max<int16_t>(ca.y, 0) + g.y);
+    const int32_t w = std::min(int32_t(up.area.x) + up.area.width, int32_t(x) + ca.width) - x;
+    const int32_t h = std::min(int32_t(up.area.y) + up.area.height, int32_t(y) + ca.height) - y;
+    pl.area = Rect(x, y, int16_t(std::min<int32_t>(g.width, std::max(w, 0))),
+                   int16_t(std::min<int32_t>(g.height, std::max(h, 0))));
+    return pl;
+}
+
+// One walk up the parent chain; each level asks its widget once for its
+// geometry and its parent once for the child area.
+Placement locate(Widget& widget) {
+    const Rect g = widget.geometry();
+    Widget* parent = widget.getParent();
+    if (parent == nullptr) return {g.x, g.y, g};
+    const Placement up = locate(*parent);
+    return below(up, parent->getChildDrawableArea(&widget), g);
+}
+
+bool inCanvas(const Canvas& canvas, int x, int y) {
+    return x >= 0 && x < canvas.width() && y >= 0 && y < canvas.height();
+}
+
+const Color kBlack{0, 0, 0};
+
+}  // namespace
+
+Painter::Painter(Widget& w) : widget(w) {
+    Tui* tui = Tui::instance();
+    if (tui == nullptr) throw std::runtime_error("Painter构造失败：Tui实例不存在");
+    canvas = tui->getCanvas();
+    if (canvas == nullptr) throw std::runtime_error("Painter构造失败：Tui未初始化canvas实例");
+
+    const Rect g = w.geometry();
+    Widget* parent = w.getParent();
+    if (parent == nullptr) {
+        originX = g.x;
+        originY = g.y;
+        width = std::min(g.width, int16_t(canvas->width() - originX));
+        height = std::min(g.height, int16_t(canvas->height() - originY));
+        clip = g;
+        return;
+    }
+    const Rect ca = parent->getChildDrawableArea(&w);
+    const Placement self = below(locate(*parent), ca, g);
+    originX = self.originX;
+    originY = self.originY;
+    width = std::max<int16_t>(std::min(g.width, int16_t(ca.width - g.x)), 0);
+    height = std::max<int16_t>(std::min(g.height, int16_t(ca.height - g.y)), 0);
+    clip = self.area;
+}
+
+Rect Painter::getRealDrawableArea(Widget& widget) {
+    return locate(widget).area;
+}
+
+Canvas* Painter::currentCanvas() {
+    Tui* tui = Tui::instance();
+    canvas = tui != nullptr ? tui->getCanvas() : nullptr;
+    return canvas;
+}
+
+void Painter::setPixel(int16_t x, int16_t y, Pixel& pixel) {
+    Canvas* target = currentCanvas();
+    if (target == nullptr) return;
+    put(*target, widget.geometry(), x, y, pixel);
+}
+
+// The one place a cell is written. g is the widget's geometry, read once by
+// the caller for a whole operation.
+void Painter::put(Canvas& target, const Rect& g, int16_t x, int16_t y, Pixel& pixel) {
+    const Utf8Char& ch = pixel.character;
+    // A non-ASCII character needs two columns of the widget, whatever it measures.
+    if (x < 0 || x >= width || (!ch.isAscii() && x + 1 >= width)) return;
+    if (y < 0 || y >= height) return;
+    const int cx = originX + x;
+    const int cy = originY + y;
+    if (!inCanvas(target, cx, cy)) return;
+    if (g.x + x < 0 || g.y + y < 0) return;
+    const int clipRight = clip.x + clip.width;
+    if (cx < clip.x || cx >= clipRight || cy < clip.y || cy >= clip.y + clip.height) return;
+    const int printWidth = getPrintWidth(ch);
+    if (printWidth >= 2 && cx + 1 >= clipRight) return;
+    // The right half of a character whose left half is clipped away.
+    if (ch.empty() && cx - 1 < clip.x) {
+        pixel.character = Utf8Char(' ');
+        pixel.foregroundColor = pixel.backgroundColor;
+    }
+    if (printWidth >= 2 && cx == target.width() - 1 && cy == target.height() - 1) return;
+
+    Pixel& cell = target.at(cx, cy);
+    if (cell.character.empty() && cx > 0) {
+        target.at(cx - 1, cy).character = Utf8Char(' ');
+    } else if (!cell.character.isAscii() && cx + 1 < target.width()) {
+        target.at(cx + 1, cy).character = Utf8Char(' ');
+    }
+    cell = pixel;
+    // An empty half never opens a widget's area or a screen row.
+    if (pixel.character.empty() && (g.x + x == 0 || cx == 0)) cell.character = Utf8Char(' ');
+}
+
+void Painter::fill(const Rect& rect, const Pixel& pixel) {
+    Canvas* target = currentCanvas();
+    if (target == nullptr) return;
+    const Rect g = widget.geometry();
+    int a = std::max<int>(rect.x, 0);
+    int b = std::max<int>(rect.y, 0);
+    if (g.x + a < 0) a = -g.x;
+    if (g.y + b < 0) b = -g.y;
+    if (originX + a < 0) a = -originX;
+    if (originY + b < 0) b = -originY;
+    int w = rect.width;
+    if (a + w > width) w = width - a;
+    int h = rect.height;
+    if (b + h > height) h = height - b;
+    const int canvasW = target->width();
+    const int canvasH = target->height();
+    if (originX + a >= canvasW || originY + b >= canvasH) return;
+    w = std::min(w, canvasW - originX - a);
+    h = std::min(h, canvasH - originY - b);
+    if (w <= 0 || h <= 0) return;
+
+    for (int row = b; row < b + h; ++row) {
+        for (int col = a; col < a + w; ++col) {
+            Pixel copy = pixel;
+            put(*target, g, int16_t(col), int16_t(row), copy);
+        }
+    }
+    // Seams: a wide character straddling either edge of the fill loses its
+    // other half, so its remaining half becomes a space.
+    if (a == 0 && originX != 0) {
+        for (int row = b; row < b + h; ++row) {
+            Pixel& left = target->at(originX - 1, originY + row);
+            if (getPrintWidth(left.character) == 2) left.character = Utf8Char(' ');
+        }
+    }
+    if (a + w == width && originX + a + w != canvasW) {
+        for (int row = b; row < b + h; ++row) {
+            Pixel& right = target->at(originX + a + w, originY + row);
+            if (right.character.empty()) right.character = Utf8Char(' ');
+        }
+    }
+}
+
+void Painter::fill(const Rect& rect, const Color& bgColor) {
+    fill(rect, Pixel(kBlack, bgColor, Utf8Char(' ')));
+}
+
+void Painter::drawText(const Rect& rect, std::string_view text, const Color& fgColor,
+                       const Color& bgColor) {
+    drawChars(rect, getUtf8Chars(text), fgColor, &bgColor);
+}
+
+void Painter::drawText(const Rect& rect, std::string_view text, const Color& fgColor) {
+    drawChars(rect, getUtf8Chars(text), fgColor, nullptr);
+}
+
+void Painter::drawText(const Rect& rect, const std::vector<Utf8Char>& u8cArray,
+                       const Color& fgColor, const Color& bgColor) {
+    drawChars(rect, u8cArray, fgColor, &bgColor);
+}
+
+void Painter::drawText(const Rect& rect, const std::vector<Utf8Char>& u8cArray,
+                       const Color& fgColor) {
+    drawChars(rect, u8cArray, fgColor, nullptr);
+}
+
+// Flows the characters into rect row by row. Without bgColor every written
+// cell keeps the background it had.
+void Painter::drawChars(const Rect& rect, const std::vector<Utf8Char>& u8cArray,
+                        const Color& fgColor, const Color* bgColor) {
+    Canvas* target = currentCanvas();
+    if (target == nullptr) return;
+    if (rect.x < 0 || rect.y < 0 || rect.x >= width || rect.y >= height || rect.height <= 0) {
+        return;
+    }
+    if (rect.width <= 0) return;
+    const Rect g = widget.geometry();
+    auto write = [&](int x, int y, const Utf8Char& ch) {
+        Pixel pixel(fgColor, kBlack, ch);
+        if (bgColor != nullptr) {
+            pixel.backgroundColor = *bgColor;
+        } else if (inCanvas(*target, originX + x, originY + y)) {
+            pixel.backgroundColor = target->at(originX + x, originY + y).backgroundColor;
+        }
+        put(*target, g, int16_t(x), int16_t(y), pixel);
+    };
+
+    const Utf8Char lineFeed('\n');
+    size_t i = 0;
+    for (int k = 0; k < rect.height && i < u8cArray.size(); ++k) {
+        int n = 0;
+        while (i < u8cArray.size()) {
+            const Utf8Char& ch = u8cArray[i];
+            const bool wide = getPrintWidth(ch) == 2;
+            if (wide && n + 1 >= rect.width) {
+                if (k + 1 >= rect.height) return;
+                ++k;
+                n = 0;
+            }
+            if (ch == lineFeed) {
+                if (k + 1 >= rect.height) return;
+                ++k;
+                n = 0;
+                ++i;
+                continue;
+            }
+            write(rect.x + n, rect.y + k, ch);
+            if (wide) {
+                write(rect.x + n + 1, rect.y + k, Utf8Char());
+                ++n;
+            }
+            ++n;
+            ++i;
+            if (n >= rect.width) break;
+        }
+    }
+}
+
+void Painter::reverseFgBgColor(int16_t x, int16_t y) {
+    Canvas* target = currentCanvas();
+    if (target == nullptr) return;
+    const int cx = originX + x;
+    const int cy = originY + y;
+    if (!inCanvas(*target, cx, cy)) return;
+    const Pixel old = target->at(cx, cy);
+    const Rect g = widget.geometry();
+    Pixel swapped(old.backgroundColor, old.foregroundColor, old.character);
+    put(*target, g, x, y, swapped);
+    if (getPrintWidth(old.character) == 2) {
+        Pixel half(old.backgroundColor, old.foregroundColor, Utf8Char());
+        put(*target, g, int16_t(x + 1), y, half);
+    }
+}
+
+}  // namespace vellum

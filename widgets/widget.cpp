@@ -1,0 +1,281 @@
+#include "widgets/widget.h"
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
+#include "core/painter.h"
+#include "engine/tui.h"
+
+namespace vellum {
+
+namespace {
+
+using MouseCallback = std::function<void(const MouseEvent&)>;
+using KeyboardCallback = std::function<void(const KeyboardEvent&)>;
+
+const char* const kUnsupportedEvent = "不支持的事件类型";
+const char* const kMouseCallbackExpected =
+    "回调函数类型错误，期望 std::function<void(const MouseEvent&)>";
+const char* const kKeyboardCallbackExpected =
+    "回调函数类型错误，期望 std::function<void(const KeyboardEvent&)>";
+// A widget drawn or hit-tested inside itself would recurse without end.
+const char* const kCycle = "控件不能成为它自身或其后代控件的子控件";
+
+// Removes the first occurrence; true if there was one.
+bool eraseFirst(std::vector<Widget*>& list, const Widget* widget) {
+    auto it = std::find(list.begin(), list.end(), widget);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+bool contains(const std::vector<Widget*>& list, const Widget* widget) {
+    return std::find(list.begin(), list.end(), widget) != list.end();
+}
+
+}  // namespace
+
+Widget::LifeGuard::LifeGuard(Widget& widget) : widget_(&widget), next_(widget.guards_) {
+    if (next_ != nullptr) next_->prev_ = this;
+    widget.guards_ = this;
+}
+
+Widget::LifeGuard::~LifeGuard() {
+    if (widget_ == nullptr) return;
+    if (prev_ != nullptr) {
+        prev_->next_ = next_;
+    } else {
+        widget_->guards_ = next_;
+    }
+    if (next_ != nullptr) next_->prev_ = prev_;
+}
+
+Widget::Widget(Widget* parent) {
+    // Constructing a widget inside itself is impossible to reach from Python
+    // and would make the tree cyclic, so such a parent is simply not taken.
+    if (parent != this) adoptBy(parent);
+}
+
+Widget::~Widget() {
+    for (LifeGuard* guard = guards_; guard != nullptr; guard = guard->next_) {
+        guard->widget_ = nullptr;
+    }
+    if (Tui* tui = Tui::instance()) {
+        tui->removeRootWidget(this);
+        tui->forgetWidget(this);
+    }
+    for (Widget* container : listedIn_) eraseFirst(container->children, this);
+    for (Widget* child : children) eraseFirst(child->listedIn_, this);
+    if (parent != nullptr) eraseFirst(parent->adopted_, this);
+    for (Widget* orphan : adopted_) orphan->parent = nullptr;
+}
+
+// Moves this widget into newParent's bookkeeping without touching any list of
+// shown children.
+void Widget::adoptBy(Widget* newParent) {
+    if (parent != nullptr) eraseFirst(parent->adopted_, this);
+    parent = newParent;
+    if (parent != nullptr) parent->adopted_.push_back(this);
+}
+
+void Widget::attachTo(Widget* container) {
+    if (contains(container->children, this)) return;
+    container->children.push_back(this);
+    listedIn_.push_back(container);
+}
+
+void Widget::detachFrom(Widget* container) {
+    if (eraseFirst(container->children, this)) eraseFirst(listedIn_, container);
+}
+
+// Whether listing this widget in container's children would close a cycle:
+// true when this widget is container itself or lists it somewhere below,
+// found by walking up from container through the lists that hold it.
+bool Widget::closesCycleUnder(const Widget* container) const {
+    std::vector<const Widget*> pending{container};
+    std::vector<const Widget*> seen;
+    while (!pending.empty()) {
+        const Widget* w = pending.back();
+        pending.pop_back();
+        if (w == this) return true;
+        for (const Widget* up : w->listedIn_) {
+            if (std::find(seen.begin(), seen.end(), up) != seen.end()) continue;
+            seen.push_back(up);
+            pending.push_back(up);
+        }
+    }
+    return false;
+}
+
+void Widget::draw() {
+    if (!visible) return;
+    LifeGuard guard(*this);
+    if (hasBackground) {
+        Painter painter(*this);
+        Rect g = geometry();
+        painter.fill(Rect(0, 0, g.width, g.height), background);
+    }
+    // The size is read on every step: a child's draw may change the list.
+    for (size_t i = 0; guard.alive() && i < children.size(); ++i) {
+        Widget* child = children[i];
+        if (child->visible) child->draw();
+    }
+}
+
+Rect Widget::geometry() const {
+    return geometryRect;
+}
+
+void Widget::setGeometry(const Rect& newGeometry) {
+    geometryRect = newGeometry;
+}
+
+Rect Widget::getChildDrawableArea(Widget* /*childWidget*/) const {
+    Rect g = geometry();
+    return Rect(0, 0, g.width, g.height);
+}
+
+int32_t Widget::addEventListener(const std::string& eventName, std::any callback) {
+    auto addMouse = [&](ListenerList<void(const MouseEvent&)>& list) {
+        auto* fn = std::any_cast<MouseCallback>(&callback);
+        if (fn == nullptr) throw std::invalid_argument(kMouseCallbackExpected);
+        return list.add(std::move(*fn));
+    };
+    if (eventName == "mouseEvent") return addMouse(mouseEventListeners);
+    if (eventName == "mouseClicked") return addMouse(mouseClickedListeners);
+    if (eventName == "mouseMoved") return addMouse(mouseMovedListeners);
+    if (eventName == "mouseDrag") return addMouse(mouseDragListeners);
+    if (eventName == "keyboardEvent") {
+        auto* fn = std::any_cast<KeyboardCallback>(&callback);
+        if (fn == nullptr) throw std::invalid_argument(kKeyboardCallbackExpected);
+        return keyboardEventListeners.add(std::move(*fn));
+    }
+    throw std::invalid_argument(kUnsupportedEvent);
+}
+
+void Widget::removeEventListener(const std::string& eventName, int32_t listenerId) {
+    if (eventName == "mouseEvent") {
+        mouseEventListeners.remove(listenerId);
+    } else if (eventName == "mouseClicked") {
+        mouseClickedListeners.remove(listenerId);
+    } else if (eventName == "mouseMoved") {
+        mouseMovedListeners.remove(listenerId);
+    } else if (eventName == "mouseDrag") {
+        mouseDragListeners.remove(listenerId);
+    } else if (eventName == "keyboardEvent") {
+        keyboardEventListeners.remove(listenerId);
+    } else {
+        throw std::invalid_argument(kUnsupportedEvent);
+    }
+}
+
+EventProcessResult Widget::mouseEvent(const MouseEvent& event) {
+    LifeGuard guard(*this);
+    mouseEventListeners.call(event);
+    if (!guard.alive()) return EventProcessResult::PassDown;
+    switch (event.eventType) {
+        case MouseEventType::Click:
+            mouseClickedListeners.call(event);
+            break;
+        case MouseEventType::Move:
+            mouseMovedListeners.call(event);
+            break;
+        case MouseEventType::Drag:
+            mouseDragListeners.call(event);
+            break;
+        default:
+            break;
+    }
+    return EventProcessResult::PassDown;
+}
+
+EventProcessResult Widget::keyboardEvent(const KeyboardEvent& event) {
+    keyboardEventListeners.call(event);
+    return EventProcessResult::PassDown;
+}
+
+void Widget::hide() {
+    visible = false;
+    Tui* tui = Tui::instance();
+    if (tui != nullptr && tui->getFocusedWidget() == this) tui->focusWidget(nullptr);
+    if (parent != nullptr) {
+        detachFrom(parent);
+    } else if (tui != nullptr) {
+        tui->removeRootWidget(this);
+    }
+}
+
+SizePolicy Widget::getVerticalSizePolicy() const {
+    return verticalPolicy;
+}
+
+SizePolicy Widget::getHorizontalSizePolicy() const {
+    return horizontalPolicy;
+}
+
+Size Widget::getMinimumSize() const {
+    return minimumSize;
+}
+
+void Widget::setMinimumSize(const Size& newMinSize) {
+    minimumSize = newMinSize;
+}
+
+void Widget::setParent(Widget* newParent) {
+    for (const Widget* w = newParent; w != nullptr; w = w->parent) {
+        if (w == this) throw std::invalid_argument(kCycle);
+    }
+    if (!visible) {
+        adoptBy(newParent);
+        return;
+    }
+    if (newParent != nullptr && closesCycleUnder(newParent)) throw std::invalid_argument(kCycle);
+    LifeGuard guard(*this);
+    hide();
+    if (!guard.alive()) return;
+    adoptBy(newParent);
+    visible = true;
+    if (parent != nullptr) {
+        attachTo(parent);
+    } else if (Tui* tui = Tui::instance()) {
+        tui->addRootWidget(this);
+    }
+}
+
+void Widget::addChild(Widget* child) {
+    if (child == nullptr || contains(children, child)) return;
+    if (child->closesCycleUnder(this)) throw std::invalid_argument(kCycle);
+    child->attachTo(this);
+}
+
+void Widget::removeChild(Widget* child) {
+    if (child != nullptr) child->detachFrom(this);
+}
+
+void Widget::setBackgroundColor(const Color& color) {
+    background = color;
+    hasBackground = true;
+}
+
+void Widget::disableBackgroundColor() {
+    hasBackground = false;
+}
+
+void Widget::deleteLater() {
+    if (Tui* tui = Tui::instance()) tui->deleteWidgetLater(this);
+}
+
+void Widget::show() {
+    if (parent != nullptr && !contains(parent->children, this) && closesCycleUnder(parent)) {
+        throw std::invalid_argument(kCycle);
+    }
+    visible = true;
+    if (parent != nullptr) {
+        attachTo(parent);
+    } else if (Tui* tui = Tui::instance()) {
+        tui->addRootWidget(this);
+    }
+}
+
+}  // namespace vellum
