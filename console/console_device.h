@@ -28,9 +28,11 @@ inline constexpr uint32_t kShiftPressed = 0x10;
 // Mouse record bits.
 inline constexpr uint32_t kFromLeft1stButtonPressed = 0x1;
 inline constexpr uint32_t kRightmostButtonPressed = 0x2;
+inline constexpr uint32_t kFromLeft2ndButtonPressed = 0x4;
 inline constexpr uint32_t kMouseMoved = 0x1;
 inline constexpr uint32_t kDoubleClick = 0x2;
 inline constexpr uint32_t kMouseWheeled = 0x4;
+inline constexpr uint32_t kMouseHWheeled = 0x8;
 
 struct ConsoleKeyRecord {
     bool keyDown = false;

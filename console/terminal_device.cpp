@@ -1,37 +1,491 @@
 #include "console/terminal_device.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/input_parser.h"
+#include "console/terminal_restore.h"
+#include "console/terminal_width.h"
 
 namespace vellum {
 namespace {
 
-// Placeholder until the real terminal device lands: reports every handle as
-// unusable so that init fails cleanly instead of touching the terminal.
+using Clock = InputParser::Clock;
+
+// Input mode bits, in the console's own meaning.
+constexpr uint32_t kProcessedInput = 0x1;  // ISIG
+constexpr uint32_t kLineInput = 0x2;       // ICANON
+constexpr uint32_t kEchoInput = 0x4;       // ECHO
+constexpr uint32_t kMouseInput = 0x10;
+constexpr uint32_t kExtendedFlags = 0x80;
+constexpr uint32_t kOutputBase = 0x3;  // processed output | wrap at end of line
+constexpr uint32_t kVirtualTerminal = 0x4;
+
+constexpr char kSyncBegin[] = "\x1b[?2026h";
+constexpr char kSyncEnd[] = "\x1b[?2026l";
+// The device attributes query after the position query: every terminal
+// answers it, so its reply says no position reply is coming any more.
+constexpr char kCursorQuery[] = "\x1b[6n\x1b[c";
+// Once the position is in, the attributes reply gets this much longer.
+constexpr std::chrono::milliseconds kTrailingReplyGrace{50};
+constexpr size_t kReadChunk = 4096;
+constexpr int kWakePollMs = 100;
+
+int millisecondsUntil(Clock::time_point deadline) {
+    auto left = deadline - Clock::now();
+    if (left <= Clock::duration::zero()) return 0;
+    auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return int(std::min<decltype(ms)>(ms, 60000));
+}
+
+bool isPlainText(std::string_view bytes) {
+    return !bytes.empty() && std::none_of(bytes.begin(), bytes.end(), [](char c) {
+        auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F;
+    });
+}
+
+// Where the cursor ends up after `bytes` were written from `column`, as far as
+// a simple reading of them tells: text advances by its terminal width,
+// carriage return, backspace and tab move as usual, and cursor positioning
+// sequences set the column. Everything else leaves the column alone.
+int32_t advanceColumn(int32_t column, std::string_view bytes) {
+    size_t i = 0;
+    auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    while (i < bytes.size()) {
+        unsigned char b = at(i);
+        if (b == 0x1B) {
+            if (i + 1 < bytes.size() && bytes[i + 1] == '[') {
+                size_t j = i + 2;
+                uint32_t params[2] = {0, 0};
+                size_t index = 0;
+                while (j < bytes.size() && at(j) >= 0x20 && at(j) <= 0x3F) {
+                    if (bytes[j] == ';') {
+                        index = std::min<size_t>(index + 1, 1);
+                    } else if (bytes[j] >= '0' && bytes[j] <= '9') {
+                        params[index] = std::min<uint32_t>(
+                            params[index] * 10 + uint32_t(bytes[j] - '0'), 100000);
+                    }
+                    ++j;
+                }
+                if (j < bytes.size()) {
+                    switch (bytes[j]) {
+                        case 'H':
+                        case 'f':
+                            column = int32_t(std::max<uint32_t>(params[1], 1) - 1);
+                            break;
+                        case 'G':
+                            column = int32_t(std::max<uint32_t>(params[0], 1) - 1);
+                            break;
+                        case 'C':
+                            column += int32_t(std::max<uint32_t>(params[0], 1));
+                            break;
+                        case 'D':
+                            column = std::max<int32_t>(
+                                0, column - int32_t(std::max<uint32_t>(params[0], 1)));
+                            break;
+                        default:
+                            break;
+                    }
+                }
+                i = j + 1;
+            } else {
+                i += 2;
+            }
+            continue;
+        }
+        if (b < 0x20 || b == 0x7F) {
+            if (b == '\r') column = 0;
+            if (b == '\b') column = std::max(0, column - 1);
+            if (b == '\t') column = (column / 8 + 1) * 8;
+            ++i;
+            continue;
+        }
+        char32_t codePoint = b;
+        size_t length = 1;
+        if (b >= 0xC2 && b <= 0xF4) {
+            size_t need = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            codePoint = b & (need == 2 ? 0x1F : need == 3 ? 0x0F : 0x07);
+            size_t k = 1;
+            for (; k < need && i + k < bytes.size() && (at(i + k) & 0xC0) == 0x80; ++k) {
+                codePoint = (codePoint << 6) | (at(i + k) & 0x3F);
+            }
+            length = k;
+            if (k < need) codePoint = 0xFFFD;
+        } else if (b >= 0x80) {
+            codePoint = 0xFFFD;
+        }
+        column += std::max(0, terminalColumns(codePoint));
+        i += length;
+    }
+    return column;
+}
+
 class TerminalDevice final : public ConsoleDevice {
 public:
-    ConsoleHandle getStdHandle(StdHandleKind kind) override {
-        return kind == StdHandleKind::Input ? 0 : 1;
+    TerminalDevice(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {
+        if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe_[0] = wakePipe_[1] = -1;
     }
-    bool getConsoleMode(ConsoleHandle, uint32_t&) override { return false; }
-    bool setConsoleMode(ConsoleHandle, uint32_t) override { return false; }
+
+    ~TerminalDevice() override {
+        // The engine gives the terminal back in deinit; if it did not, the
+        // device does it on the way out.
+        if (TerminalRestore::prepared()) TerminalRestore::restore();
+        for (int fd : wakePipe_) {
+            if (fd >= 0) close(fd);
+        }
+    }
+
+    ConsoleHandle getStdHandle(StdHandleKind kind) override {
+        int fd = kind == StdHandleKind::Input ? inputFd_ : outputFd_;
+        if (fcntl(fd, F_GETFD) == -1) {
+            lastErrno_ = errno;
+            return kInvalidConsoleHandle;
+        }
+        return fd;
+    }
+
+    bool getConsoleMode(ConsoleHandle handle, uint32_t& mode) override {
+        termios current{};
+        if (!readTermios(handle, current)) return false;
+        if (handle == inputFd_) {
+            mode = inputWord(current);
+        } else {
+            mode = kOutputBase | (TerminalRestore::altScreenActive() ? kVirtualTerminal : 0);
+        }
+        return true;
+    }
+
+    bool setConsoleMode(ConsoleHandle handle, uint32_t mode) override {
+        termios current{};
+        if (!readTermios(handle, current)) return false;
+        if (handle == inputFd_) return setInputMode(int(handle), current, mode);
+        return setOutputMode(int(handle), mode);
+    }
+
+    // The terminal speaks UTF-8 already.
     void setOutputCodePage(uint32_t) override {}
     void setInputCodePage(uint32_t) override {}
-    void setCursorVisible(ConsoleHandle, bool) override {}
-    bool getScreenBufferInfo(ConsoleHandle, ConsoleScreenInfo&) override { return false; }
-    bool getFontSize(ConsoleHandle, ConsoleFontSize&) override { return false; }
+
+    void setCursorVisible(ConsoleHandle output, bool visible) override {
+        if (visible) {
+            rawWrite(int(output), TerminalRestore::kCursorShow);
+            TerminalRestore::noteCursorHidden(false);
+        } else {
+            TerminalRestore::noteCursorHidden(true);
+            rawWrite(int(output), TerminalRestore::kCursorHide);
+        }
+    }
+
+    bool getScreenBufferInfo(ConsoleHandle output, ConsoleScreenInfo& info) override {
+        winsize size{};
+        if (ioctl(int(output), TIOCGWINSZ, &size) != 0) {
+            lastErrno_ = errno;
+            return false;
+        }
+        int columns = size.ws_col ? std::min<int>(size.ws_col, 32767) : 80;
+        int rows = size.ws_row ? std::min<int>(size.ws_row, 32767) : 24;
+        info.window = ConsoleWindowRect{0, 0, int16_t(columns - 1), int16_t(rows - 1)};
+        if (askColumn_ && readersInside_ == 0) {
+            askColumn_ = false;
+            if (auto column = queryCursorColumn(int(output))) cursorColumn_ = *column;
+        }
+        info.cursorX = int16_t(std::clamp<int32_t>(cursorColumn_, 0, 32767));
+        return true;
+    }
+
+    bool getFontSize(ConsoleHandle output, ConsoleFontSize& font) override {
+        winsize size{};
+        if (ioctl(int(output), TIOCGWINSZ, &size) != 0) {
+            lastErrno_ = errno;
+            return false;
+        }
+        font.width = size.ws_col && size.ws_xpixel ? int16_t(size.ws_xpixel / size.ws_col) : 0;
+        font.height = size.ws_row && size.ws_ypixel ? int16_t(size.ws_ypixel / size.ws_row) : 0;
+        if (font.width == 0 || font.height == 0) font = ConsoleFontSize{};
+        return true;
+    }
+
+    // A terminal has no window of its own to maximise.
     bool isWindowMaximized() override { return false; }
     void restoreWindow() override {}
     void maximizeWindow() override {}
-    void write(ConsoleHandle, std::string_view) override {}
-    uint32_t lastError() override { return static_cast<uint32_t>(errno); }
-    size_t readInput(ConsoleHandle, ConsoleInputRecord*, size_t) override { return 0; }
-    void wakeReader() override {}
+
+    void write(ConsoleHandle output, std::string_view bytes) override {
+        if (bytes.empty()) return;
+        // One frame, one update: terminals that know synchronized output
+        // show the whole string at once; the others ignore the marks.
+        buffer_.clear();
+        buffer_.reserve(bytes.size() + sizeof kSyncBegin + sizeof kSyncEnd);
+        buffer_.append(kSyncBegin).append(bytes).append(kSyncEnd);
+        if (!TerminalRestore::writeAll(int(output), buffer_.data(), buffer_.size()))
+            lastErrno_ = errno;
+        cursorColumn_ = advanceColumn(cursorColumn_, bytes);
+        askColumn_ = isPlainText(bytes) && terminalAnswers_ && readersInside_ == 0 &&
+                     TerminalRestore::rawActive();
+    }
+
+    uint32_t lastError() override { return uint32_t(lastErrno_); }
+
+    size_t readInput(ConsoleHandle input, ConsoleInputRecord* records, size_t capacity) override {
+        ++readersInside_;
+        struct Leave {
+            std::atomic<int>& count;
+            ~Leave() { --count; }
+        } leave{readersInside_};
+
+        std::vector<ConsoleInputRecord> parsed;
+        char bytes[kReadChunk];
+        for (;;) {
+            if (wakeRequested_.exchange(false)) {
+                drainWakePipe();
+                return 0;
+            }
+            std::optional<Clock::time_point> deadline;
+            {
+                std::lock_guard lock(inputMutex_);
+                if (!pending_.empty()) return takePending(records, capacity);
+                deadline = parser_.deadline();
+            }
+            bool gone = inputGone_;
+            pollfd fds[2] = {{int(input), POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+            int timeout = deadline ? millisecondsUntil(*deadline) : -1;
+            // Without a wake pipe the wake-up flag is looked at now and then.
+            if (wakePipe_[0] < 0 && (timeout < 0 || timeout > kWakePollMs)) timeout = kWakePollMs;
+            int ready = gone ? poll(fds + 1, 1, wakePipe_[0] < 0 ? kWakePollMs : -1)
+                             : poll(fds, 2, timeout);
+            if (ready < 0) {
+                // Input that cannot even be waited on counts as gone.
+                if (errno != EINTR) inputGone_ = true;
+                continue;
+            }
+            if (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
+                wakeRequested_ = false;
+                drainWakePipe();
+                return 0;
+            }
+            if (ready == 0) {
+                if (gone) continue;
+                std::lock_guard lock(inputMutex_);
+                parser_.flush(Clock::now(), parsed);
+                appendPending(parsed);
+                continue;
+            }
+            if (!gone && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+                ssize_t count = read(int(input), bytes, sizeof bytes);
+                if (count > 0) {
+                    std::lock_guard lock(inputMutex_);
+                    parser_.feed(std::string_view(bytes, size_t(count)), Clock::now(), parsed);
+                    appendPending(parsed);
+                } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+                    // The terminal is gone: settle what is pending, then wait
+                    // only for a wake-up instead of spinning on end of file.
+                    inputGone_ = true;
+                    std::lock_guard lock(inputMutex_);
+                    parser_.flush(Clock::now() + InputParser::kEscapeDelay, parsed);
+                    appendPending(parsed);
+                }
+            }
+        }
+    }
+
+    void wakeReader() override {
+        wakeRequested_ = true;
+        if (wakePipe_[1] < 0) return;
+        char token = 'w';
+        // A full pipe already holds a wake-up; nothing more is needed.
+        while (::write(wakePipe_[1], &token, 1) < 0 && errno == EINTR) {
+        }
+    }
+
+private:
+    bool readTermios(ConsoleHandle handle, termios& current) {
+        if (handle < 0 || tcgetattr(int(handle), &current) != 0) {
+            lastErrno_ = errno;
+            return false;
+        }
+        return true;
+    }
+
+    static uint32_t inputWord(const termios& t) {
+        uint32_t word = kExtendedFlags;
+        if (t.c_lflag & ISIG) word |= kProcessedInput;
+        if (t.c_lflag & ICANON) word |= kLineInput;
+        if (t.c_lflag & ECHO) word |= kEchoInput;
+        if (TerminalRestore::mouseActive()) word |= kMouseInput;
+        return word;
+    }
+
+    bool setInputMode(int fd, const termios& current, uint32_t mode) {
+        bool raw = !(mode & (kProcessedInput | kLineInput | kEchoInput));
+        if (TerminalRestore::rawActive() && mode == originalWord_) raw = false;
+        bool mouse = raw && (mode & kMouseInput);
+
+        if (!raw) {
+            setMouse(false);
+            if (TerminalRestore::rawActive()) {
+                // Drain what was written, drop unread input (late mouse
+                // reports), then put the found settings back.
+                if (tcsetattr(fd, TCSAFLUSH, &TerminalRestore::originalTermios()) != 0) {
+                    lastErrno_ = errno;
+                    return false;
+                }
+                TerminalRestore::forgetRaw();
+            }
+            return true;
+        }
+        if (!TerminalRestore::rawActive()) {
+            termios rawMode = current;
+            cfmakeraw(&rawMode);
+            originalWord_ = inputWord(current);
+            TerminalRestore::noteOutputFd(outputFd_);
+            TerminalRestore::noteRaw(fd, current);
+            if (tcsetattr(fd, TCSANOW, &rawMode) != 0) {
+                lastErrno_ = errno;
+                TerminalRestore::forgetRaw();
+                return false;
+            }
+        }
+        setMouse(mouse);
+        return true;
+    }
+
+    // Mouse reporting is asked of the terminal on its output side.
+    void setMouse(bool on) {
+        if (on == TerminalRestore::mouseActive()) return;
+        if (on) {
+            TerminalRestore::noteMouse(true);
+            rawWrite(outputFd_, TerminalRestore::kMouseOn);
+        } else {
+            rawWrite(outputFd_, TerminalRestore::kMouseOff);
+            TerminalRestore::noteMouse(false);
+        }
+    }
+
+    bool setOutputMode(int fd, uint32_t mode) {
+        bool alternate = mode & kVirtualTerminal;
+        if (alternate == TerminalRestore::altScreenActive()) return true;
+        TerminalRestore::noteOutputFd(fd);
+        if (alternate) {
+            TerminalRestore::noteAltScreen(true);
+            if (!rawWrite(fd, TerminalRestore::kAltScreenOn)) {
+                TerminalRestore::noteAltScreen(false);
+                return false;
+            }
+        } else {
+            if (!rawWrite(fd, TerminalRestore::kAltScreenOff)) return false;
+            TerminalRestore::noteAltScreen(false);
+        }
+        return true;
+    }
+
+    template <size_t N>
+    bool rawWrite(int fd, const char (&text)[N]) {
+        if (TerminalRestore::writeAll(fd, text, N - 1)) return true;
+        lastErrno_ = errno;
+        return false;
+    }
+
+    // Asks the terminal where the cursor is; the column (0-based), or nothing
+    // when no answer came in time. Input that arrives meanwhile is parsed and
+    // kept for the reader.
+    std::optional<int32_t> queryCursorColumn(int output) {
+        std::lock_guard lock(inputMutex_);
+        parser_.takeCursorReport();
+        parser_.takeDeviceAttributes();
+        if (!rawWrite(output, kCursorQuery)) return std::nullopt;
+
+        std::optional<InputParser::CursorReport> report;
+        bool answered = false;
+        auto deadline = Clock::now() + kReplyTimeout;
+        std::vector<ConsoleInputRecord> parsed;
+        char bytes[kReadChunk];
+        while (!inputGone_) {
+            pollfd fd{inputFd_, POLLIN, 0};
+            int ready = poll(&fd, 1, millisecondsUntil(deadline));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) break;
+            ssize_t count = read(inputFd_, bytes, sizeof bytes);
+            if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (count <= 0) {
+                inputGone_ = true;
+                break;
+            }
+            parser_.feed(std::string_view(bytes, size_t(count)), Clock::now(), parsed);
+            appendPending(parsed);
+            if (auto got = parser_.takeCursorReport()) {
+                report = got;
+                answered = true;
+                deadline = std::min(deadline, Clock::now() + kTrailingReplyGrace);
+            }
+            if (parser_.takeDeviceAttributes()) {
+                answered = true;
+                break;
+            }
+        }
+        if (!answered) terminalAnswers_ = false;
+        if (!report) return std::nullopt;
+        return int32_t(std::min<uint32_t>(report->column, 32768) - 1);
+    }
+
+    void appendPending(std::vector<ConsoleInputRecord>& parsed) {
+        pending_.insert(pending_.end(), parsed.begin(), parsed.end());
+        parsed.clear();
+    }
+
+    size_t takePending(ConsoleInputRecord* records, size_t capacity) {
+        size_t count = std::min(capacity, pending_.size());
+        std::copy_n(pending_.begin(), count, records);
+        pending_.erase(pending_.begin(), pending_.begin() + ptrdiff_t(count));
+        return count;
+    }
+
+    void drainWakePipe() {
+        char sink[64];
+        while (read(wakePipe_[0], sink, sizeof sink) > 0) {
+        }
+    }
+
+    const int inputFd_;
+    const int outputFd_;
+    int wakePipe_[2] = {-1, -1};
+    int lastErrno_ = 0;
+    uint32_t originalWord_ = 0;
+    std::string buffer_;
+
+    // Cursor column as last asked or worked out, and whether to ask.
+    int32_t cursorColumn_ = 0;
+    bool askColumn_ = false;
+    bool terminalAnswers_ = true;
+
+    std::atomic<int> readersInside_{0};
+    std::atomic<bool> inputGone_{false};
+    std::atomic<bool> wakeRequested_{false};
+    std::mutex inputMutex_;  // the parser and the records it produced
+    InputParser parser_;
+    std::deque<ConsoleInputRecord> pending_;
 };
 
 }  // namespace
 
+std::unique_ptr<ConsoleDevice> createTerminalDevice(int inputFd, int outputFd) {
+    return std::make_unique<TerminalDevice>(inputFd, outputFd);
+}
+
 std::unique_ptr<ConsoleDevice> createTerminalDevice() {
-    return std::make_unique<TerminalDevice>();
+    return createTerminalDevice(STDIN_FILENO, STDOUT_FILENO);
 }
 
 }  // namespace vellum

@@ -1,13 +1,40 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "console/console_device.h"
 
 namespace vellum {
 
-// createTerminalDevice() is declared in console/console_device.h; this header
-// only exists so the device's own sources have one place to include.
-std::unique_ptr<ConsoleDevice> createTerminalDevice();
+// The console on a POSIX terminal. createTerminalDevice() (declared with the
+// seam) uses stdin and stdout; this one takes any pair of descriptors, so a
+// test can put the device on a pseudo-terminal of its own.
+//
+// How the console's words and calls map onto the terminal:
+// - Handles are the file descriptors. A descriptor that is not a terminal
+//   fails every mode read and write.
+// - Input mode word: bit 0x1 is ISIG, 0x2 ICANON, 0x4 ECHO, 0x10 mouse
+//   reporting, 0x80 always set; a terminal in its own settings typically reads
+//   0x87. Setting a word without 0x1/0x2/0x4 puts the terminal in raw mode
+//   (cfmakeraw), and with 0x10 also turns on mouse reporting (buttons, drag,
+//   any motion, SGR coordinates), so 0x90 is raw mode with the mouse. Setting
+//   the word read before raw mode was entered, or any word with 0x1/0x2/0x4,
+//   turns mouse reporting off and puts back the termios found then.
+// - Output mode word: 0x3, with 0x4 while the alternate screen is in use;
+//   setting 0x4 enters it, clearing 0x4 leaves it.
+// - The font cell is the pixel size over the cell count; 0 x 0 (and success)
+//   when the terminal reports no pixels, false only when the size cannot be
+//   read at all. A terminal that reports no size at all counts as 80 x 24.
+// - After a write of plain text (no control bytes, as when a glyph is
+//   measured) and before the reader runs, the cursor column is asked of the
+//   terminal with a cursor position report (at most kReplyTimeout); without a
+//   reply, and after anything else, it is worked out from the bytes written
+//   with wcwidth. A terminal that once answered nothing is not asked again.
+// Everything changed is also given back if the process ends while it is
+// still changed (see TerminalRestore).
+std::unique_ptr<ConsoleDevice> createTerminalDevice(int inputFd, int outputFd);
+
+inline constexpr std::chrono::milliseconds kReplyTimeout{500};
 
 }  // namespace vellum

@@ -1,0 +1,473 @@
+#include "console/input_parser.h"
+
+#include <array>
+
+namespace vellum {
+namespace {
+
+constexpr uint8_t kEsc = 0x1B;
+constexpr int16_t kWheelNotch = 120;
+
+// Virtual-key codes of the keys that send no character.
+constexpr uint16_t kVkBack = 8, kVkTab = 9, kVkReturn = 13, kVkEscape = 27, kVkSpace = 32;
+constexpr uint16_t kVkPrior = 33, kVkNext = 34, kVkEnd = 35, kVkHome = 36;
+constexpr uint16_t kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40;
+constexpr uint16_t kVkInsert = 45, kVkDelete = 46, kVkF1 = 112;
+
+struct KeyCode {
+    uint16_t vk = 0;
+    bool shift = false;
+};
+
+// The key a US keyboard presses for a printable ASCII character.
+KeyCode printableKey(uint8_t c) {
+    if (c >= 'a' && c <= 'z') return {uint16_t(c - 'a' + 'A'), false};
+    if (c >= 'A' && c <= 'Z') return {c, true};
+    if (c >= '0' && c <= '9') return {c, false};
+    switch (c) {
+        case ' ':
+            return {kVkSpace, false};
+        case ';':
+            return {186, false};
+        case '=':
+            return {187, false};
+        case ',':
+            return {188, false};
+        case '-':
+            return {189, false};
+        case '.':
+            return {190, false};
+        case '/':
+            return {191, false};
+        case '`':
+            return {192, false};
+        case '[':
+            return {219, false};
+        case '\\':
+            return {220, false};
+        case ']':
+            return {221, false};
+        case '\'':
+            return {222, false};
+        case ')':
+            return {'0', true};
+        case '!':
+            return {'1', true};
+        case '@':
+            return {'2', true};
+        case '#':
+            return {'3', true};
+        case '$':
+            return {'4', true};
+        case '%':
+            return {'5', true};
+        case '^':
+            return {'6', true};
+        case '&':
+            return {'7', true};
+        case '*':
+            return {'8', true};
+        case '(':
+            return {'9', true};
+        case ':':
+            return {186, true};
+        case '+':
+            return {187, true};
+        case '<':
+            return {188, true};
+        case '_':
+            return {189, true};
+        case '>':
+            return {190, true};
+        case '?':
+            return {191, true};
+        case '~':
+            return {192, true};
+        case '{':
+            return {219, true};
+        case '|':
+            return {220, true};
+        case '}':
+            return {221, true};
+        case '"':
+            return {222, true};
+        default:
+            return {};
+    }
+}
+
+void pushKey(std::vector<ConsoleInputRecord>& out, uint16_t vk, uint8_t ch, uint32_t modifiers) {
+    ConsoleInputRecord record;
+    record.kind = ConsoleInputRecord::Kind::Key;
+    record.key.keyDown = true;
+    record.key.virtualKeyCode = vk;
+    record.key.asciiChar = static_cast<char>(ch);
+    record.key.controlKeyState = modifiers;
+    out.push_back(record);
+    record.key.keyDown = false;
+    out.push_back(record);
+}
+
+// xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl).
+uint32_t modifiersFromParameter(uint32_t parameter) {
+    if (parameter < 2) return 0;
+    uint32_t bits = parameter - 1;
+    uint32_t state = 0;
+    if (bits & 1) state |= kShiftPressed;
+    if (bits & 2) state |= kLeftAltPressed;
+    if (bits & 4) state |= kLeftCtrlPressed;
+    return state;
+}
+
+uint16_t tildeKey(uint32_t code) {
+    switch (code) {
+        case 1:
+        case 7:
+            return kVkHome;
+        case 4:
+        case 8:
+            return kVkEnd;
+        case 2:
+            return kVkInsert;
+        case 3:
+            return kVkDelete;
+        case 5:
+            return kVkPrior;
+        case 6:
+            return kVkNext;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+            return uint16_t(kVkF1 + code - 11);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+            return uint16_t(kVkF1 + 5 + code - 17);
+        case 23:
+            return kVkF1 + 10;
+        case 24:
+            return kVkF1 + 11;
+        default:
+            return 0;
+    }
+}
+
+uint16_t cursorKey(uint8_t final) {
+    switch (final) {
+        case 'A':
+            return kVkUp;
+        case 'B':
+            return kVkDown;
+        case 'C':
+            return kVkRight;
+        case 'D':
+            return kVkLeft;
+        case 'H':
+            return kVkHome;
+        case 'F':
+            return kVkEnd;
+        default:
+            return 0;
+    }
+}
+
+// Parameters of a control sequence: an optional private marker, then decimal
+// numbers separated by ';'. Anything else (sub-parameters, intermediates, too
+// many numbers) makes the sequence one this parser does not know.
+struct Parameters {
+    static constexpr size_t kMax = 16;
+    char marker = 0;
+    std::array<uint32_t, kMax> values{};
+    size_t count = 0;
+
+    bool parse(std::string_view text) {
+        size_t i = 0;
+        if (!text.empty() && text[0] >= '<' && text[0] <= '?') marker = text[i++];
+        if (i == text.size()) return true;
+        count = 1;
+        for (; i < text.size(); ++i) {
+            char c = text[i];
+            if (c >= '0' && c <= '9') {
+                uint32_t& v = values[count - 1];
+                v = v * 10 + uint32_t(c - '0');
+                if (v > InputParser::kMaxNumber) v = InputParser::kMaxNumber;
+            } else if (c == ';') {
+                if (count == kMax) return false;
+                ++count;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+    uint32_t at(size_t index) const { return index < count ? values[index] : 0; }
+};
+
+int16_t cellFromReport(uint32_t oneBased) {
+    if (oneBased < 1) return 0;
+    if (oneBased > 32768) return 32767;
+    return int16_t(oneBased - 1);
+}
+
+uint8_t utf8Continuations(uint8_t lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 1;
+    if (lead >= 0xE0 && lead <= 0xEF) return 2;
+    if (lead >= 0xF0 && lead <= 0xF4) return 3;
+    return 0;
+}
+
+}  // namespace
+
+void InputParser::feed(std::string_view bytes, Clock::time_point now,
+                       std::vector<ConsoleInputRecord>& out) {
+    if (bytes.empty()) return;
+    flush(now, out);
+    for (char c : bytes) byte(static_cast<uint8_t>(c), out);
+    lastByte_ = now;
+}
+
+std::optional<InputParser::Clock::time_point> InputParser::deadline() const {
+    if (state_ == State::Ground) return std::nullopt;
+    return lastByte_ + kEscapeDelay;
+}
+
+void InputParser::flush(Clock::time_point now, std::vector<ConsoleInputRecord>& out) {
+    if (state_ == State::Ground || now - lastByte_ < kEscapeDelay) return;
+    State pending = state_;
+    bool bare = sequence_.empty() && !overflow_;
+    reset();
+    if (pending == State::Escape) {
+        pushKey(out, kVkEscape, kEsc, 0);
+    } else if (pending == State::Csi && bare) {
+        ground('[', kLeftAltPressed, out);
+    } else if (pending == State::Ss3 && bare) {
+        ground('O', kLeftAltPressed, out);
+    }
+}
+
+std::optional<InputParser::CursorReport> InputParser::takeCursorReport() {
+    auto report = cursorReport_;
+    cursorReport_.reset();
+    return report;
+}
+
+bool InputParser::takeDeviceAttributes() {
+    bool seen = deviceAttributes_;
+    deviceAttributes_ = false;
+    return seen;
+}
+
+void InputParser::reset() {
+    state_ = State::Ground;
+    sequence_.clear();
+    overflow_ = false;
+}
+
+void InputParser::byte(uint8_t b, std::vector<ConsoleInputRecord>& out) {
+    switch (state_) {
+        case State::Ground:
+            if (altContinuations_ > 0 && b >= 0x80 && b <= 0xBF) {
+                --altContinuations_;
+                ground(b, kLeftAltPressed, out);
+                return;
+            }
+            altContinuations_ = 0;
+            if (b == kEsc) {
+                state_ = State::Escape;
+            } else {
+                ground(b, 0, out);
+            }
+            return;
+
+        case State::Escape:
+            switch (b) {
+                case '[':
+                    state_ = State::Csi;
+                    return;
+                case 'O':
+                    state_ = State::Ss3;
+                    return;
+                case ']':
+                case 'P':
+                case 'X':
+                case '^':
+                case '_':
+                    state_ = State::String;
+                    return;
+                case kEsc:
+                    // Escape pressed twice: the first one stands alone.
+                    pushKey(out, kVkEscape, kEsc, 0);
+                    return;
+                default:
+                    state_ = State::Ground;
+                    altContinuations_ = utf8Continuations(b);
+                    ground(b, kLeftAltPressed, out);
+                    return;
+            }
+
+        case State::Csi:
+        case State::Ss3:
+            if (b >= 0x40 && b <= 0x7E) {
+                State which = state_;
+                if (!overflow_) {
+                    if (which == State::Csi) {
+                        finishCsi(b, out);
+                    } else {
+                        finishSs3(b, out);
+                    }
+                }
+                reset();
+            } else if (b >= 0x20 && b <= 0x3F) {
+                if (sequence_.size() < kMaxSequenceLength) {
+                    sequence_.push_back(char(b));
+                } else {
+                    // Too long to be anything we know: skip the rest without
+                    // keeping it, and free what was kept.
+                    overflow_ = true;
+                    std::string().swap(sequence_);
+                }
+            } else {
+                // A byte that cannot be inside a sequence ends it unfinished;
+                // the byte itself is input of its own (Ctrl+C must get through).
+                reset();
+                byte(b, out);
+            }
+            return;
+
+        case State::String:
+            if (b == 0x07) {
+                reset();
+            } else if (b == kEsc) {
+                state_ = State::StringEscape;
+            } else if (b < 0x20) {
+                reset();
+                byte(b, out);
+            }
+            return;
+
+        case State::StringEscape:
+            if (b == '\\') {
+                reset();
+            } else {
+                // Not a string terminator: the string is abandoned and this
+                // ESC starts something new.
+                reset();
+                state_ = State::Escape;
+                byte(b, out);
+            }
+            return;
+    }
+}
+
+void InputParser::ground(uint8_t b, uint32_t modifiers, std::vector<ConsoleInputRecord>& out) {
+    if (b == '\r') {
+        pushKey(out, kVkReturn, '\r', modifiers);
+    } else if (b == 0x7F || b == 0x08) {
+        pushKey(out, kVkBack, 0x08, modifiers);
+    } else if (b == '\t') {
+        pushKey(out, kVkTab, '\t', modifiers);
+    } else if (b == kEsc) {
+        pushKey(out, kVkEscape, kEsc, modifiers);
+    } else if (b < 0x20) {
+        pushKey(out, b == 0 ? kVkSpace : uint16_t(64 + b), b, modifiers | kLeftCtrlPressed);
+    } else if (b < 0x7F) {
+        KeyCode code = printableKey(b);
+        pushKey(out, code.vk, b, modifiers | (code.shift ? kShiftPressed : 0));
+    } else {
+        pushKey(out, 0, b, modifiers);
+    }
+}
+
+void InputParser::finishCsi(uint8_t final, std::vector<ConsoleInputRecord>& out) {
+    Parameters params;
+    if (!params.parse(sequence_)) return;
+
+    if (params.marker == '<') {
+        if ((final == 'M' || final == 'm') && params.count == 3)
+            mouse(params.values.data(), final == 'm', out);
+        return;
+    }
+    if (params.marker == '?') {
+        if (final == 'c') deviceAttributes_ = true;
+        return;
+    }
+    if (params.marker != 0) return;
+
+    if (final == 'R') {
+        if (params.count == 2 && params.values[0] >= 1 && params.values[1] >= 1) {
+            cursorReport_ = CursorReport{params.values[0], params.values[1]};
+        }
+        return;
+    }
+    if (final == 'Z') {
+        if (params.count == 0) pushKey(out, kVkTab, '\t', kShiftPressed);
+        return;
+    }
+    if (params.count > 2) return;
+    uint32_t modifiers = modifiersFromParameter(params.at(1));
+    if (uint16_t vk = cursorKey(final)) {
+        pushKey(out, vk, 0, modifiers);
+    } else if (final == '~' && params.count >= 1) {
+        if (uint16_t vk = tildeKey(params.values[0])) pushKey(out, vk, 0, modifiers);
+    }
+}
+
+void InputParser::finishSs3(uint8_t final, std::vector<ConsoleInputRecord>& out) {
+    Parameters params;
+    if (!params.parse(sequence_) || params.marker != 0 || params.count > 2) return;
+    // Some terminals put the modifier parameter alone after SS3.
+    uint32_t modifiers =
+        modifiersFromParameter(params.count == 2 ? params.values[1] : params.at(0));
+    if (uint16_t vk = cursorKey(final)) {
+        pushKey(out, vk, 0, modifiers);
+    } else if (final >= 'P' && final <= 'S') {
+        pushKey(out, uint16_t(kVkF1 + final - 'P'), 0, modifiers);
+    }
+}
+
+void InputParser::mouse(const uint32_t* params, bool release,
+                        std::vector<ConsoleInputRecord>& out) {
+    uint32_t code = params[0];
+    ConsoleInputRecord record;
+    record.kind = ConsoleInputRecord::Kind::Mouse;
+    record.mouse.x = cellFromReport(params[1]);
+    record.mouse.y = cellFromReport(params[2]);
+
+    static constexpr uint32_t kButtonBits[3] = {kFromLeft1stButtonPressed,
+                                                kFromLeft2ndButtonPressed, kRightmostButtonPressed};
+    uint32_t low = code & 3;
+    int16_t wheel = 0;
+    if (code & 128) {
+        // Buttons 8 to 11: reported where they happen, not tracked.
+        if (code & 32) record.mouse.eventFlags = kMouseMoved;
+    } else if (code & 64) {
+        if (release) return;
+        if (low < 2) {
+            record.mouse.eventFlags = kMouseWheeled;
+            wheel = low == 0 ? kWheelNotch : -kWheelNotch;
+        } else {
+            record.mouse.eventFlags = kMouseHWheeled;
+            wheel = low == 3 ? kWheelNotch : -kWheelNotch;
+        }
+    } else if (code & 32) {
+        record.mouse.eventFlags = kMouseMoved;
+        // Motion with no button says every button is up, whatever we missed.
+        if (low == 3) {
+            buttons_ = 0;
+        } else {
+            buttons_ |= kButtonBits[low];
+        }
+    } else if (release) {
+        buttons_ &= low == 3 ? 0 : ~kButtonBits[low];
+    } else if (low != 3) {
+        buttons_ |= kButtonBits[low];
+    }
+    record.mouse.buttonState = buttons_ | (uint32_t(uint16_t(wheel)) << 16);
+    out.push_back(record);
+}
+
+}  // namespace vellum

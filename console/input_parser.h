@@ -1,0 +1,82 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console_device.h"
+
+namespace vellum {
+
+// Turns the bytes a terminal sends into console key and mouse records. Pure:
+// no I/O, time is passed in. Keys become a key-down record followed by an
+// identical key-up record (terminals report no releases); SGR mouse reports
+// become mouse records with the buttons tracked across reports. Escape
+// sequences split across feeds are reassembled; unknown or broken ones are
+// dropped whole. The state it keeps between feeds is bounded.
+class InputParser {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // How long a lone ESC (or a sequence cut short) waits for its next byte
+    // before it is settled: a lone ESC becomes the Escape key, "ESC [" and
+    // "ESC O" become Alt+[ and Alt+O, anything longer is dropped.
+    static constexpr std::chrono::milliseconds kEscapeDelay{50};
+    // A control sequence longer than this is dropped whole; its remaining
+    // bytes are skipped without being stored.
+    static constexpr size_t kMaxSequenceLength = 256;
+    // Report numbers larger than this are taken as this.
+    static constexpr uint32_t kMaxNumber = 1000000;
+
+    struct CursorReport {
+        uint32_t row = 0;     // 1-based
+        uint32_t column = 0;  // 1-based
+    };
+
+    // Parses bytes received at `now`, appending the finished records to `out`.
+    void feed(std::string_view bytes, Clock::time_point now, std::vector<ConsoleInputRecord>& out);
+    // Settles a pending ESC or sequence whose delay has run out by `now`.
+    void flush(Clock::time_point now, std::vector<ConsoleInputRecord>& out);
+    // When flush has something to settle, if anything is pending.
+    std::optional<Clock::time_point> deadline() const;
+
+    // Replies to the cursor position and device attribute queries are not
+    // input; they are kept here for whoever asked.
+    std::optional<CursorReport> takeCursorReport();
+    bool takeDeviceAttributes();
+
+    // Buttons held according to the mouse reports seen so far.
+    uint32_t mouseButtons() const { return buttons_; }
+
+private:
+    enum class State : uint8_t {
+        Ground,
+        Escape,        // after ESC
+        Csi,           // after ESC [
+        Ss3,           // after ESC O
+        String,        // OSC, DCS, SOS, PM or APC body
+        StringEscape,  // ESC inside a string: ST or the start of something new
+    };
+
+    void byte(uint8_t b, std::vector<ConsoleInputRecord>& out);
+    void ground(uint8_t b, uint32_t modifiers, std::vector<ConsoleInputRecord>& out);
+    void finishCsi(uint8_t final, std::vector<ConsoleInputRecord>& out);
+    void finishSs3(uint8_t final, std::vector<ConsoleInputRecord>& out);
+    void mouse(const uint32_t* params, bool release, std::vector<ConsoleInputRecord>& out);
+    void reset();
+
+    State state_ = State::Ground;
+    std::string sequence_;  // parameter and intermediate bytes of a CSI or SS3
+    bool overflow_ = false;
+    uint8_t altContinuations_ = 0;  // UTF-8 continuation bytes still owed Alt
+    Clock::time_point lastByte_{};
+    uint32_t buttons_ = 0;
+    std::optional<CursorReport> cursorReport_;
+    bool deviceAttributes_ = false;
+};
+
+}  // namespace vellum

@@ -1,0 +1,208 @@
+#include "console/terminal_restore.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+namespace vellum {
+namespace {
+
+// Everything the handlers read is either a lock-free atomic or written before
+// the atomic flag that publishes it.
+std::atomic<int> inputFd{0};
+std::atomic<int> outputFd{1};
+termios original{};
+std::atomic<bool> rawOn{false};
+std::atomic<bool> mouseOn{false};
+std::atomic<bool> altOn{false};
+std::atomic<bool> cursorHidden{false};
+std::atomic<bool> restoring{false};
+std::atomic<bool> armed{false};
+
+std::terminate_handler previousTerminate = nullptr;
+
+// Signals that end the process by default: caught only while nobody else
+// handles them, so a program's own handler (Python's SIGINT) keeps working.
+constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+// Signals of a fault: always caught; whoever handled them before is called
+// after the terminal is given back.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+struct sigaction previousActions[NSIG];
+
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "the signal handlers rely on lock-free atomics");
+
+void onSignal(int signal) {
+    int savedErrno = errno;
+    TerminalRestore::restore();
+    // Let the signal take its course as if we had never been here: the
+    // previous disposition (usually the default) acts on it once this handler
+    // returns and the signal is unblocked.
+    sigaction(signal, &previousActions[signal], nullptr);
+    raise(signal);
+    errno = savedErrno;
+}
+
+void onTerminate() {
+    TerminalRestore::restore();
+    if (previousTerminate) previousTerminate();
+    std::abort();
+}
+
+void restoreAtExit() {
+    TerminalRestore::restore();
+}
+
+bool isDefault(const struct sigaction& action) {
+    return !(action.sa_flags & SA_SIGINFO) && action.sa_handler == SIG_DFL;
+}
+
+bool isIgnored(const struct sigaction& action) {
+    return !(action.sa_flags & SA_SIGINFO) && action.sa_handler == SIG_IGN;
+}
+
+void install(int signal) {
+    struct sigaction action{};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    // No second signal of ours may interrupt a restore half-way.
+    for (int s : kTerminationSignals) sigaddset(&action.sa_mask, s);
+    for (int s : kFatalSignals) sigaddset(&action.sa_mask, s);
+    action.sa_flags = SA_RESTART | SA_ONSTACK;
+    sigaction(signal, &action, nullptr);
+}
+
+void arm() {
+    if (armed.exchange(true)) return;
+    std::atexit(restoreAtExit);
+    previousTerminate = std::set_terminate(onTerminate);
+    for (int signal : kTerminationSignals) {
+        struct sigaction current{};
+        if (sigaction(signal, nullptr, &current) == 0 && isDefault(current)) {
+            previousActions[signal] = current;
+            install(signal);
+        }
+    }
+    for (int signal : kFatalSignals) {
+        struct sigaction current{};
+        if (sigaction(signal, nullptr, &current) == 0 && !isIgnored(current)) {
+            previousActions[signal] = current;
+            install(signal);
+        }
+    }
+}
+
+void append(char* buffer, size_t& length, const char* text, size_t textLength) {
+    std::memcpy(buffer + length, text, textLength);
+    length += textLength;
+}
+
+}  // namespace
+
+void TerminalRestore::noteRaw(int fd, const termios& saved) {
+    arm();
+    inputFd = fd;
+    original = saved;
+    rawOn = true;
+}
+
+void TerminalRestore::forgetRaw() {
+    rawOn = false;
+}
+bool TerminalRestore::rawActive() {
+    return rawOn;
+}
+const termios& TerminalRestore::originalTermios() {
+    return original;
+}
+
+void TerminalRestore::noteOutputFd(int fd) {
+    outputFd = fd;
+}
+
+void TerminalRestore::noteMouse(bool on) {
+    if (on) arm();
+    mouseOn = on;
+}
+
+bool TerminalRestore::mouseActive() {
+    return mouseOn;
+}
+
+void TerminalRestore::noteAltScreen(bool on) {
+    if (on) arm();
+    altOn = on;
+}
+
+bool TerminalRestore::altScreenActive() {
+    return altOn;
+}
+
+void TerminalRestore::noteCursorHidden(bool hidden) {
+    if (hidden) arm();
+    cursorHidden = hidden;
+}
+
+bool TerminalRestore::prepared() {
+    return rawOn || mouseOn || altOn || cursorHidden;
+}
+
+void TerminalRestore::restore() {
+    if (restoring.exchange(true)) return;
+    static constexpr char kEndSync[] = "\x1b[?2026l\x1b[0m";
+    char bytes[sizeof kEndSync + sizeof kMouseOff + sizeof kAltScreenOff + sizeof kCursorShow];
+    size_t length = 0;
+    if (mouseOn || altOn || cursorHidden) {
+        append(bytes, length, kEndSync, sizeof kEndSync - 1);
+        if (mouseOn) append(bytes, length, kMouseOff, sizeof kMouseOff - 1);
+        if (altOn) append(bytes, length, kAltScreenOff, sizeof kAltScreenOff - 1);
+        if (cursorHidden) append(bytes, length, kCursorShow, sizeof kCursorShow - 1);
+        writeAll(outputFd, bytes, length);
+        mouseOn = false;
+        altOn = false;
+        cursorHidden = false;
+    }
+    if (rawOn) {
+        int fd = inputFd;
+        tcsetattr(fd, TCSANOW, &original);
+        // Mouse reports already on their way would otherwise land in the shell.
+        tcflush(fd, TCIFLUSH);
+        rawOn = false;
+    }
+    restoring = false;
+}
+
+bool TerminalRestore::writeAll(int fd, const char* bytes, size_t length) {
+    while (length > 0) {
+        ssize_t written = ::write(fd, bytes, length);
+        if (written > 0) {
+            bytes += written;
+            length -= size_t(written);
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A non-blocking descriptor that is full: wait a while for room,
+            // but never hang forever on a terminal that stopped reading.
+            pollfd waitFor{fd, POLLOUT, 0};
+            int ready = poll(&waitFor, 1, 1000);
+            if (ready == 0) {
+                errno = EAGAIN;
+                return false;
+            }
+            if (ready < 0 && errno != EINTR) return false;
+        } else {
+            if (written == 0) errno = EIO;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace vellum

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <termios.h>
+
+#include <cstddef>
+
+namespace vellum {
+
+// The process-wide record of what has been changed on the terminal, so that
+// it can be given back from wherever the process ends: an orderly deinit, a
+// normal exit, std::terminate, or a terminating or fatal signal. The first
+// change arms the exit hooks (atexit, terminate handler, signal handlers).
+//
+// Each change is noted before it is made and forgotten after it is undone, so
+// a signal arriving in between at worst undoes something twice.
+class TerminalRestore {
+public:
+    // Raw mode is about to be set on `inputFd`; `original` is what to put back.
+    static void noteRaw(int inputFd, const termios& original);
+    static void forgetRaw();
+    static bool rawActive();
+    // The termios saved by noteRaw (valid while rawActive()).
+    static const termios& originalTermios();
+
+    static void noteOutputFd(int outputFd);
+    static void noteMouse(bool on);
+    static bool mouseActive();
+    static void noteAltScreen(bool on);
+    static bool altScreenActive();
+    static void noteCursorHidden(bool hidden);
+
+    // Something is still changed.
+    static bool prepared();
+
+    // Undoes every change: synchronized output ended, colours reset, mouse
+    // reporting off, alternate screen left, cursor shown, termios restored.
+    // Uses only async-signal-safe calls.
+    static void restore();
+
+    // The byte strings that turn mouse reporting on and off.
+    static constexpr const char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+    static constexpr const char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+    static constexpr const char kAltScreenOn[] = "\x1b[?1049h";
+    static constexpr const char kAltScreenOff[] = "\x1b[?1049l";
+    static constexpr const char kCursorShow[] = "\x1b[?25h";
+    static constexpr const char kCursorHide[] = "\x1b[?25l";
+
+    // Writes every byte, retrying short writes and EINTR, waiting while the
+    // descriptor is non-blocking and full. Async-signal-safe. False with
+    // errno set when the descriptor fails.
+    static bool writeAll(int fd, const char* bytes, size_t length);
+};
+
+}  // namespace vellum
