@@ -66,10 +66,15 @@ public:
 
     ConsoleDevice& device();
 
-    // Implementation state lives behind this boundary; see engine/*.cpp.
+    // Implementation state lives behind this boundary (engine/tui_state.h);
+    // the engine's own sources and tests reach it through state().
     struct State;
+    State& state() { return *state_; }
 
 private:
+    void publishGlyphWidths();
+    void stopReader();
+
     std::unique_ptr<State> state_;
 };
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/utf8_char.h"
+
+namespace vellum {
+
+// How many columns the terminal gives one canvas cell's character: the
+// widths measured on the console for the radio and arrow glyphs (once
+// measured), the C library's width for every other character, cached per
+// character for the process.
+class CellWidth {
+public:
+    // -1: the bytes are not exactly one well-formed UTF-8 character, or the
+    // character is a control character (C0, DEL, C1). Otherwise 0, 1 or 2;
+    // 0 also for characters the terminal does not print.
+    int columns(const Utf8Char& ch) const {
+        const auto b0 = static_cast<unsigned char>(ch.bytes[0]);
+        if (b0 >= 0x20 && b0 < 0x7F && ch.bytes[1] == 0) return 1;
+        return slowColumns(ch);
+    }
+
+    // Widths measured on the console; 0 means not measured.
+    void setGlyphWidths(int32_t radioWidth, int32_t arrowWidth) {
+        radioWidth_ = radioWidth;
+        arrowWidth_ = arrowWidth;
+    }
+
+    // The code point of exactly one well-formed UTF-8 character, or -1.
+    static int32_t decode(const Utf8Char& ch);
+
+private:
+    int slowColumns(const Utf8Char& ch) const;
+
+    int32_t radioWidth_ = 0;
+    int32_t arrowWidth_ = 0;
+};
+
+}  // namespace vellum

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "console/console_device.h"
+
+namespace vellum {
+
+// Prepares the console for the engine and gives it back afterwards, and once a
+// frame follows the console's size, scroll position and font. Owned by the
+// engine; all of it runs on the engine's thread.
+class ConsoleSession {
+public:
+    // Called when the console shrank: (old width, old height, new width, new height).
+    using ShrinkHandler = std::function<void(int32_t, int32_t, int32_t, int32_t)>;
+
+    explicit ConsoleSession(ConsoleDevice& device) : device_(device) {}
+
+    // Raw input, escape-sequence output, UTF-8 and a hidden cursor; measures
+    // the radio and arrow glyphs into the two widths, in that order. Throws
+    // std::runtime_error at the first step that fails.
+    void init(int32_t& radioWidth, int32_t& arrowWidth);
+    // Puts the saved modes back and shows the cursor; nothing unless prepared.
+    void deinit();
+    // Measures the visible window into the screen size, calls `onShrink`
+    // before taking a smaller size, and clears the screen on the frames that
+    // follow a change of size, scroll offset or font.
+    void checkConsole(int32_t& screenWidth, int32_t& screenHeight, const ShrinkHandler& onShrink);
+
+    void clearConsole(bool fullClear);
+    void writeConsole(std::string_view bytes);
+    int32_t measureGlyphWidth(std::string_view glyph);
+
+    bool initialized() const { return consoleInitialized_; }
+    ConsoleHandle inputHandle() const { return inputHandle_; }
+    int32_t repaintCountdown() const { return repaintCountdown_; }
+
+    // Erases the screen without touching the terminal's scroll-back, which on
+    // a terminal is the user's own history.
+    static constexpr std::string_view kFullClear = "\x1b[0m\x1b[2J";
+    static constexpr std::string_view kHome = "\x1b[H";
+    static constexpr int32_t kClearingFrames = 5;
+    static constexpr int kMaximizeRepeats = 19;
+
+private:
+    ConsoleDevice& device_;
+    ConsoleHandle inputHandle_ = kInvalidConsoleHandle;
+    ConsoleHandle outputHandle_ = kInvalidConsoleHandle;
+    uint32_t savedInputMode_ = 0;
+    uint32_t savedOutputMode_ = 0;
+    bool consoleInitialized_ = false;
+    int32_t repaintCountdown_ = 0;
+    int32_t lastFontWidth_ = 0;
+    int32_t lastFontHeight_ = 0;
+};
+
+}  // namespace vellum

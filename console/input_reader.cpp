@@ -1,0 +1,70 @@
+#include "console/input_reader.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace vellum {
+
+namespace {
+
+InputEvent fromMouse(const ConsoleMouseRecord& record) {
+    InputEvent event;
+    event.type = InputEvent::Type::Mouse;
+    event.mouse.x = record.x;
+    event.mouse.y = record.y;
+    event.mouse.leftButtonPressed = (record.buttonState & kFromLeft1stButtonPressed) != 0;
+    event.mouse.rightButtonPressed = (record.buttonState & kRightmostButtonPressed) != 0;
+    event.mouse.eventType = MouseEventType::All;
+    if (record.eventFlags & kMouseWheeled) {
+        const auto delta = static_cast<int16_t>(record.buttonState >> 16);
+        event.mouse.eventType = delta > 0 ? MouseEventType::WheelUp : MouseEventType::WheelDown;
+    }
+    return event;
+}
+
+InputEvent fromKey(const ConsoleKeyRecord& record) {
+    InputEvent event;
+    event.type = InputEvent::Type::Keyboard;
+    KeyboardEvent& key = event.keyboard;
+    key.ctrlPressed = (record.controlKeyState & (kLeftCtrlPressed | kRightCtrlPressed)) != 0;
+    key.altPressed = (record.controlKeyState & (kLeftAltPressed | kRightAltPressed)) != 0;
+    key.shiftPressed = (record.controlKeyState & kShiftPressed) != 0;
+    key.keyChar = record.asciiChar;
+    key.virtualKeyCode = record.virtualKeyCode;
+    key.eventType = record.keyDown ? KeyboardEventType::KeyDown : KeyboardEventType::KeyUp;
+    return event;
+}
+
+}  // namespace
+
+std::optional<InputEvent> toInputEvent(const ConsoleInputRecord& record) {
+    switch (record.kind) {
+        case ConsoleInputRecord::Kind::Mouse:
+            return fromMouse(record.mouse);
+        case ConsoleInputRecord::Kind::Key:
+            return fromKey(record.key);
+        default:
+            return std::nullopt;
+    }
+}
+
+void readInputLoop(ConsoleDevice& device, ConsoleHandle input, InputQueue& queue,
+                   const std::atomic<bool>& quit, const std::atomic<bool>& stop) {
+    ConsoleInputRecord batch[kInputBatchSize];
+    while (!quit.load() && !stop.load()) {
+        const size_t count =
+            std::min(device.readInput(input, batch, kInputBatchSize), kInputBatchSize);
+        if (count == 0) {
+            // Woken, or a read that failed: look at the flags again, but do
+            // not turn a console that keeps failing into a busy loop.
+            if (!quit.load() && !stop.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        for (size_t i = 0; i < count; ++i)
+            if (auto event = toInputEvent(batch[i])) queue.push(*event);
+    }
+}
+
+}  // namespace vellum

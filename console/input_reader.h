@@ -1,0 +1,26 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <optional>
+
+#include "console/console_device.h"
+#include "console/input_queue.h"
+#include "core/events.h"
+
+namespace vellum {
+
+// Records per console read.
+inline constexpr size_t kInputBatchSize = 128;
+
+// The queued form of one key or mouse record; nothing for the other kinds
+// (window size, menu, focus), which never reach the queue.
+std::optional<InputEvent> toInputEvent(const ConsoleInputRecord& record);
+
+// Body of the reader thread: reads batches from the console and appends each
+// key and mouse record to the queue, in console order, until `quit` or `stop`
+// is seen between two reads. It touches nothing else.
+void readInputLoop(ConsoleDevice& device, ConsoleHandle input, InputQueue& queue,
+                   const std::atomic<bool>& quit, const std::atomic<bool>& stop);
+
+}  // namespace vellum

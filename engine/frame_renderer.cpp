@@ -1,0 +1,89 @@
+#include "engine/frame_renderer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "engine/tui.h"
+#include "engine/tui_state.h"
+#include "widgets/widget.h"
+
+namespace vellum {
+
+namespace {
+
+constexpr int16_t kOverlayWidth = 50;
+constexpr int kRampLength = 27;
+
+void countFrame(FrameStatistics& stats, int64_t now) {
+    stats.frameCount += 1;
+    stats.framesSinceFps += 1;
+    if (now - stats.lastFpsTime >= 1000) {
+        stats.fps = stats.framesSinceFps * 1000.0 / double(now - stats.lastFpsTime);
+        stats.lastFpsTime = now;
+        stats.framesSinceFps = 0;
+    }
+}
+
+void drawOverlay(Canvas& canvas, const Tui::State& st) {
+    const Color white(255, 255, 255);
+    char line[96];
+    std::snprintf(line, sizeof line, "frameCnt: %d, FPS: %.2f", st.statistics.frameCount,
+                  st.statistics.fps);
+    canvas.drawText(Rect(0, 0, kOverlayWidth, 1), line, white);
+    std::snprintf(line, sizeof line, "Cursor: (%d, %d)", st.mouseX, st.mouseY);
+    canvas.drawText(Rect(0, 1, kOverlayWidth, 1), line, white);
+    std::snprintf(line, sizeof line, "%dx%d", st.screenWidth, st.screenHeight);
+    canvas.drawText(Rect(0, 2, kOverlayWidth, 1), line, white);
+
+    for (int i = 0; i < kRampLength; ++i) {
+        const auto c = uint8_t(std::min(10 * i, 255));
+        canvas.fill(Rect(int16_t(i), 3, 1, 1), Color(c, 0, 0));
+        canvas.fill(Rect(int16_t(i), 4, 1, 1), Color(0, c, 0));
+        canvas.fill(Rect(int16_t(i), 5, 1, 1), Color(0, 0, c));
+    }
+}
+
+// Hands the frame's canvas to the engine while it draws and takes it back
+// afterwards, also when a widget throws. A frame rendered from inside another
+// one's drawing restores the outer canvas rather than leaving none.
+class CanvasLease {
+public:
+    CanvasLease(Tui::State& st, Canvas& canvas) : st_(st), previous_(st.canvas) {
+        st.canvas = &canvas;
+    }
+    ~CanvasLease() { st_.canvas = previous_; }
+    CanvasLease(const CanvasLease&) = delete;
+    CanvasLease& operator=(const CanvasLease&) = delete;
+
+private:
+    Tui::State& st_;
+    Canvas* previous_;
+};
+
+}  // namespace
+
+void renderFrame(Tui& tui) {
+    Tui::State& st = tui.state();
+    Canvas canvas(uint16_t(st.screenWidth), uint16_t(st.screenHeight));
+    CanvasLease lease(st, canvas);
+
+    countFrame(st.statistics, st.clock.now());
+    st.session.clearConsole(false);
+    drawOverlay(canvas, st);
+
+    // By index with the size read again: drawing may show or hide roots.
+    const std::vector<Widget*>& roots = st.rootWidgets;
+    for (size_t i = 0; i < roots.size(); ++i) {
+        Widget* root = roots[i];
+        if (root->isVisible()) root->draw();
+    }
+    encodeFrame(tui, canvas, 0, 0);
+}
+
+void encodeFrame(Tui& tui, const Canvas& canvas, int originX, int originY) {
+    Tui::State& st = tui.state();
+    st.session.writeConsole(st.encoder.encode(canvas, originX, originY));
+}
+
+}  // namespace vellum

@@ -1,0 +1,55 @@
+#include "engine/root_placement.h"
+
+#include <cmath>
+
+#include "core/rect.h"
+#include "widgets/widget.h"
+
+namespace vellum {
+
+namespace {
+
+// Truncation toward zero of a single-precision product, kept inside the
+// coordinate range even when a scale factor is not finite (a console
+// reporting zero rows or columns).
+int32_t truncated(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 32767.0f) return 32767;
+    if (value <= -32768.0f) return -32768;
+    return int32_t(value);
+}
+
+}  // namespace
+
+void relocateRootWidgets(const std::vector<Widget*>& roots, int32_t oldWidth, int32_t oldHeight,
+                         int32_t newWidth, int32_t newHeight) {
+    const float sx = float(newWidth) / float(oldWidth);
+    const float sy = float(newHeight) / float(oldHeight);
+    // By index with the size read again: setGeometry may be a program's override.
+    for (size_t i = 0; i < roots.size(); ++i) {
+        Widget* root = roots[i];
+        const Rect g = root->geometry();
+        const int32_t hw = g.width / 2;
+        const int32_t hh = g.height / 2;
+        const int32_t cx = g.x + hw;
+        const int32_t cy = g.y + hh;
+        if (cx < newWidth && cy < newHeight) continue;
+        const auto x = int16_t(truncated(float(cx) * sx) - hw);
+        const auto y = int16_t(truncated(float(cy) * sy) - hh);
+        if (x != g.x || y != g.y) root->setGeometry(Rect(x, y, g.width, g.height));
+    }
+}
+
+void keepRootWidgetsOnScreen(const std::vector<Widget*>& roots, int32_t screenWidth,
+                             int32_t screenHeight) {
+    for (size_t i = 0; i < roots.size(); ++i) {
+        Widget* root = roots[i];
+        const Rect g = root->geometry();
+        const auto x = int16_t(g.x >= screenWidth ? screenWidth - 1 : g.x);
+        auto y = int16_t(g.y >= screenHeight ? screenHeight - 1 : g.y);
+        if (y < 0) y = 0;
+        if (x != g.x || y != g.y) root->setGeometry(Rect(x, y, g.width, g.height));
+    }
+}
+
+}  // namespace vellum

@@ -1,0 +1,243 @@
+#include "engine/tui.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "console/input_reader.h"
+#include "core/utf8.h"
+#include "engine/frame_renderer.h"
+#include "engine/input_decoder.h"
+#include "engine/root_placement.h"
+#include "engine/tui_state.h"
+#include "engine/widget_watch.h"
+#include "widgets/widget.h"
+
+namespace vellum {
+
+namespace {
+
+Tui* currentInstance = nullptr;
+
+// Every engine alive, current or not: a widget shown while another engine
+// was current must still be forgotten by that one when it is destroyed.
+std::vector<Tui*>& liveEngines() {
+    static std::vector<Tui*> engines;
+    return engines;
+}
+
+void eraseAll(std::vector<Widget*>& list, Widget* widget) {
+    list.erase(std::remove(list.begin(), list.end(), widget), list.end());
+}
+
+}  // namespace
+
+Tui::Tui() : Tui(createTerminalDevice()) {}
+
+Tui::Tui(std::unique_ptr<ConsoleDevice> device)
+    : state_(std::make_unique<State>(std::move(device))) {
+    currentInstance = this;
+    liveEngines().push_back(this);
+}
+
+Tui::~Tui() {
+    stopReader();
+    deinit();
+    currentInstance = nullptr;
+    auto& engines = liveEngines();
+    engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
+    setMeasuredGlyphWidths(0, 0);
+}
+
+Tui* Tui::instance() {
+    return currentInstance;
+}
+
+void Tui::init() {
+    State& st = *state_;
+    try {
+        st.session.init(st.radioBtnPrintWidth, st.arrowBtnPrintWidth);
+    } catch (...) {
+        publishGlyphWidths();
+        throw;
+    }
+    publishGlyphWidths();
+}
+
+void Tui::publishGlyphWidths() {
+    State& st = *state_;
+    setMeasuredGlyphWidths(st.radioBtnPrintWidth, st.arrowBtnPrintWidth);
+    st.encoder.cellWidth().setGlyphWidths(st.radioBtnPrintWidth, st.arrowBtnPrintWidth);
+}
+
+void Tui::deinit() {
+    state_->session.deinit();
+}
+
+void Tui::loop() {
+    State& st = *state_;
+    // Only the outermost loop runs a reader; a loop entered from a callback
+    // inside it shares that reader and its queue.
+    const bool outermost = st.loopDepth == 0;
+    if (outermost && !st.inputThread.joinable()) {
+        st.readerStop = false;
+        st.inputThread = std::thread(readInputLoop, std::ref(*st.device), st.session.inputHandle(),
+                                     std::ref(st.inputQueue), std::cref(st.quitRequested),
+                                     std::cref(st.readerStop));
+    }
+    ++st.loopDepth;
+    try {
+        do {
+            processEvents();
+        } while (!st.quitRequested.load());
+    } catch (...) {
+        --st.loopDepth;
+        // Leaving by an exception: no reader may outlive the loop that owns it.
+        if (outermost) stopReader();
+        throw;
+    }
+    --st.loopDepth;
+    if (outermost && st.inputThread.joinable()) st.inputThread.join();
+}
+
+void Tui::stopReader() {
+    State& st = *state_;
+    if (!st.inputThread.joinable()) return;
+    st.readerStop = true;
+    st.device->wakeReader();
+    st.inputThread.join();
+    st.readerStop = false;
+}
+
+void Tui::processEvents() {
+    State& st = *state_;
+    if (!st.started) {
+        st.started = true;
+        const int64_t now = st.clock.now();
+        st.lastFrameTime = now;
+        st.decoder.startClickTimer(now);
+    }
+
+    while (auto event = st.inputQueue.tryPop()) st.decoder.decode(*this, *event);
+
+    st.session.checkConsole(st.screenWidth, st.screenHeight,
+                            [&st](int32_t oldW, int32_t oldH, int32_t newW, int32_t newH) {
+                                relocateRootWidgets(st.rootWidgets, oldW, oldH, newW, newH);
+                            });
+    keepRootWidgetsOnScreen(st.rootWidgets, st.screenWidth, st.screenHeight);
+    renderFrame(*this);
+
+    // The timestamp is taken before the sleep, so a light frame alternates
+    // between a full period of sleep and none.
+    const int64_t now = st.clock.now();
+    const int64_t wait = st.lastFrameTime + kFramePeriod - now;
+    st.lastFrameTime = now;
+    if (wait > 0) st.clock.sleep(wait);
+}
+
+void Tui::quit() {
+    state_->quitRequested = true;
+    // The reader would otherwise wait for one more key or mouse movement.
+    state_->device->wakeReader();
+}
+
+Canvas* Tui::getCanvas() {
+    return state_->canvas;
+}
+
+void Tui::addRootWidget(Widget* widget) {
+    state_->rootWidgets.push_back(widget);
+}
+
+void Tui::removeRootWidget(Widget* widget) {
+    auto& roots = state_->rootWidgets;
+    auto it = std::find(roots.begin(), roots.end(), widget);
+    if (it != roots.end()) roots.erase(it);
+}
+
+void Tui::raiseRootWidget(Widget* widget) {
+    auto& roots = state_->rootWidgets;
+    auto it = std::find(roots.begin(), roots.end(), widget);
+    if (it == roots.end()) return;
+    roots.erase(it);
+    roots.push_back(widget);
+}
+
+const std::vector<Widget*>& Tui::getRootWidgets() const {
+    return state_->rootWidgets;
+}
+
+uint16_t Tui::width() const {
+    return uint16_t(state_->screenWidth);
+}
+
+uint16_t Tui::height() const {
+    return uint16_t(state_->screenHeight);
+}
+
+void Tui::deleteWidgetLater(Widget* widget) {
+    state_->pendingDeletes.push_back(widget);
+}
+
+void Tui::focusWidget(Widget* widget) {
+    State& st = *state_;
+    if (st.focusedWidget == widget) return;
+    st.focusedWidget = widget;
+    if (widget) raiseRootWidget(widget);
+}
+
+bool Tui::isFocusedWidget(Widget* widget) const {
+    return state_->focusedWidget == widget;
+}
+
+Widget* Tui::getFocusedWidget() const {
+    return state_->focusedWidget;
+}
+
+bool Tui::isCtrlPressed() const {
+    return state_->ctrlDown;
+}
+
+bool Tui::isAltPressed() const {
+    return state_->altDown;
+}
+
+bool Tui::isShiftPressed() const {
+    return state_->shiftDown;
+}
+
+bool Tui::isMouseHoverWidget(Widget* widget) {
+    return hitTestRoots(state_->rootWidgets, state_->mouseX, state_->mouseY) == widget;
+}
+
+bool Tui::isEventLoopShouldQuit() const {
+    return state_->quitRequested.load();
+}
+
+int32_t Tui::getRadioBtnPrintWidth() const {
+    return state_->radioBtnPrintWidth;
+}
+
+int32_t Tui::getArrowBtnPrintWidth() const {
+    return state_->arrowBtnPrintWidth;
+}
+
+void Tui::postInputEvent(const InputEvent& event) {
+    state_->inputQueue.push(event);
+}
+
+void Tui::forgetWidget(Widget* widget) {
+    for (Tui* engine : liveEngines()) {
+        State& st = *engine->state_;
+        eraseAll(st.rootWidgets, widget);
+        eraseAll(st.pendingDeletes, widget);
+        if (st.focusedWidget == widget) st.focusedWidget = nullptr;
+        st.decoder.forget(widget);
+    }
+    WatchedWidget::forget(widget);
+}
+
+ConsoleDevice& Tui::device() {
+    return *state_->device;
+}
+
+}  // namespace vellum

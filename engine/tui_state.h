@@ -1,0 +1,66 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "console/console_device.h"
+#include "console/console_session.h"
+#include "console/frame_encoder.h"
+#include "console/input_queue.h"
+#include "core/canvas.h"
+#include "engine/engine_clock.h"
+#include "engine/frame_renderer.h"
+#include "engine/input_decoder.h"
+#include "engine/tui.h"
+
+namespace vellum {
+
+// Everything one engine holds. The console state, the decoder state and the
+// frame statistics belong to the engine object rather than to the process, so
+// a new engine starts them afresh.
+struct Tui::State {
+    explicit State(std::unique_ptr<ConsoleDevice> consoleDevice)
+        : device(std::move(consoleDevice)), session(*device) {}
+
+    std::unique_ptr<ConsoleDevice> device;
+    ConsoleSession session;
+
+    int32_t screenWidth = 0;
+    int32_t screenHeight = 0;
+    int16_t mouseX = 0;
+    int16_t mouseY = 0;
+    // The canvas of the frame being drawn; owned by renderFrame while it runs.
+    Canvas* canvas = nullptr;
+    std::vector<Widget*> rootWidgets;
+    std::vector<Widget*> pendingDeletes;
+    Widget* focusedWidget = nullptr;
+    std::atomic<bool> quitRequested{false};
+    bool ctrlDown = false;
+    bool altDown = false;
+    bool shiftDown = false;
+
+    InputQueue inputQueue;
+    std::thread inputThread;
+    // Ends the reader without asking the engine to quit (loop left by an
+    // exception, engine destroyed).
+    std::atomic<bool> readerStop{false};
+    int loopDepth = 0;
+
+    int32_t radioBtnPrintWidth = 0;
+    int32_t arrowBtnPrintWidth = 0;
+
+    InputDecoder decoder;
+    FrameStatistics statistics;
+    FrameEncoder encoder;
+    EngineClock clock;
+    bool started = false;  // the first turn sets the pacing and click timers
+    int64_t lastFrameTime = 0;
+};
+
+// Milliseconds one turn of the engine aims to take.
+inline constexpr int64_t kFramePeriod = 16;
+
+}  // namespace vellum
