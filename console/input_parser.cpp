@@ -246,6 +246,9 @@ void InputParser::flush(Clock::time_point now, std::vector<ConsoleInputRecord>& 
         ground('[', kLeftAltPressed, out);
     } else if (pending == State::Ss3 && bare) {
         ground('O', kLeftAltPressed, out);
+    } else if (pending == State::String && stringEmpty_) {
+        // ESC P, ESC ] and the like alone were Alt with that key.
+        ground(introducer_, kLeftAltPressed, out);
     }
 }
 
@@ -297,6 +300,8 @@ void InputParser::byte(uint8_t b, std::vector<ConsoleInputRecord>& out) {
                 case '^':
                 case '_':
                     state_ = State::String;
+                    introducer_ = b;
+                    stringEmpty_ = true;
                     return;
                 case kEsc:
                     // Escape pressed twice: the first one stands alone.
@@ -346,6 +351,8 @@ void InputParser::byte(uint8_t b, std::vector<ConsoleInputRecord>& out) {
             } else if (b < 0x20) {
                 reset();
                 byte(b, out);
+            } else {
+                stringEmpty_ = false;
             }
             return;
 
@@ -432,6 +439,8 @@ void InputParser::finishSs3(uint8_t final, std::vector<ConsoleInputRecord>& out)
 void InputParser::mouse(const uint32_t* params, bool release,
                         std::vector<ConsoleInputRecord>& out) {
     uint32_t code = params[0];
+    // Every real button code fits in a byte (button, modifiers, motion, wheel, extra).
+    if (code > 255) return;
     ConsoleInputRecord record;
     record.kind = ConsoleInputRecord::Kind::Mouse;
     record.mouse.x = cellFromReport(params[1]);

@@ -23,8 +23,9 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // How long a lone ESC (or a sequence cut short) waits for its next byte
-    // before it is settled: a lone ESC becomes the Escape key, "ESC [" and
-    // "ESC O" become Alt+[ and Alt+O, anything longer is dropped.
+    // before it is settled: a lone ESC becomes the Escape key, an introducer
+    // with nothing after it ("ESC [", "ESC O", "ESC P", ...) becomes Alt with
+    // that key, anything longer is dropped.
     static constexpr std::chrono::milliseconds kEscapeDelay{50};
     // A control sequence longer than this is dropped whole; its remaining
     // bytes are skipped without being stored.
@@ -51,6 +52,8 @@ public:
 
     // Buttons held according to the mouse reports seen so far.
     uint32_t mouseButtons() const { return buttons_; }
+    // Bytes of an unfinished sequence being kept (never more than kMaxSequenceLength).
+    size_t pendingSize() const { return sequence_.size(); }
 
 private:
     enum class State : uint8_t {
@@ -72,6 +75,8 @@ private:
     State state_ = State::Ground;
     std::string sequence_;  // parameter and intermediate bytes of a CSI or SS3
     bool overflow_ = false;
+    uint8_t introducer_ = 0;  // the byte after ESC that opened a string
+    bool stringEmpty_ = false;
     uint8_t altContinuations_ = 0;  // UTF-8 continuation bytes still owed Alt
     Clock::time_point lastByte_{};
     uint32_t buttons_ = 0;
