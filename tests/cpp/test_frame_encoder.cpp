@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "console/frame_encoder.h"
+#include "core/canvas.h"
+
+// Counts heap allocations so the tests can show that a steady frame is
+// encoded without any.
+static std::atomic<long> allocationCount{0};
+
+void* operator new(std::size_t size) {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace vellum {
+namespace {
+
+const Color kBlack(0, 0, 0);
+const Color kWhite(255, 255, 255);
+const Color kRed(255, 0, 0);
+
+std::string pos(int row, int column) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+std::string colors(const Color& bg, const Color& fg) {
+    return "\x1b[48;2;" + std::to_string(bg.red) + ";" + std::to_string(bg.green) + ";" +
+           std::to_string(bg.blue) + ";38;2;" + std::to_string(fg.red) + ";" +
+           std::to_string(fg.green) + ";" + std::to_string(fg.blue) + "m";
+}
+
+const std::string kFrameStart = pos(1, 1) + colors(kBlack, kBlack);
+
+std::string encode(const Canvas& canvas, int originX = 0, int originY = 0) {
+    FrameEncoder encoder;
+    return std::string(encoder.encode(canvas, originX, originY));
+}
+
+void put(Canvas& canvas, int x, int y, Utf8Char ch, Color fg = kWhite, Color bg = kBlack) {
+    canvas.setPixel(int16_t(x), int16_t(y), Pixel(fg, bg, ch));
+}
+
+TEST(FrameEncoder, TwoCellExample) {
+    Canvas canvas(2, 1);
+    put(canvas, 0, 0, 'a', kWhite);
+    put(canvas, 1, 0, 'b', kRed);
+    EXPECT_EQ(encode(canvas), pos(1, 1) + colors(kBlack, kBlack) + colors(kBlack, kWhite) + "a" +
+                                  colors(kBlack, kRed) + "b" + pos(2, 1));
+}
+
+TEST(FrameEncoder, ColourSequencesOnlyWhereThePairChanges) {
+    // Identical rows: the colour set for the first row carries over the row end.
+    Canvas canvas(3, 2);
+    EXPECT_EQ(encode(canvas),
+              kFrameStart + colors(kBlack, kWhite) + "   " + pos(2, 1) + "   " + pos(3, 1));
+
+    // Black on black at the frame start needs no sequence; a change of the
+    // background alone still emits the pair.
+    Canvas dark(3, 1);
+    dark.fill(Rect(0, 0, 3, 1), kBlack);
+    put(dark, 2, 0, 'x', kBlack, Color(0, 0, 9));
+    EXPECT_EQ(encode(dark), kFrameStart + "  " + colors(Color(0, 0, 9), kBlack) + "x" + pos(2, 1));
+}
+
+TEST(FrameEncoder, WideCharacterWrittenOnceOverItsTwoCells) {
+    Canvas canvas(3, 1);
+    canvas.drawText(Rect(0, 0, 3, 1), "中a", kWhite);
+    EXPECT_EQ(encode(canvas), kFrameStart + colors(kBlack, kWhite) + "中a" + pos(2, 1));
+}
+
+TEST(FrameEncoder, EmptyCanvasAndOrigin) {
+    EXPECT_EQ(encode(Canvas(5, 0)), kFrameStart);
+    Canvas canvas(1, 2);
+    EXPECT_EQ(encode(canvas, 3, 7), pos(8, 4) + colors(kBlack, kBlack) + colors(kBlack, kWhite) +
+                                        " " + pos(9, 4) + " " + pos(10, 4));
+}
+
+// What one cell holding `ch` comes out as, alone (one column) and followed by
+// its empty half (two columns).
+struct CellCase {
+    const char* what;
+    Utf8Char ch;
+    const char* oneColumn;
+    const char* twoColumns;
+};
+
+class EncodedCell : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(EncodedCell, TerminalReceivesOnlyWhatKeepsTheRowAligned) {
+    const CellCase& c = GetParam();
+    Canvas one(2, 1);
+    put(one, 0, 0, c.ch);
+    put(one, 1, 0, '|');
+    EXPECT_EQ(encode(one), kFrameStart + colors(kBlack, kWhite) + c.oneColumn + "|" + pos(2, 1))
+        << c.what;
+
+    Canvas two(3, 1);
+    put(two, 0, 0, c.ch);
+    put(two, 1, 0, Utf8Char());
+    put(two, 2, 0, '|');
+    EXPECT_EQ(encode(two), kFrameStart + colors(kBlack, kWhite) + c.twoColumns + "|" + pos(2, 1))
+        << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, EncodedCell,
+    ::testing::Values(
+        CellCase{"ascii letter", 'a', "a", "a "}, CellCase{"escape", '\x1b', " ", "  "},
+        CellCase{"line feed", '\n', " ", "  "}, CellCase{"tab", '\t', " ", "  "},
+        CellCase{"DEL", '\x7f', " ", "  "},
+        CellCase{"C1 NEL U+0085", Utf8Char('\xc2', '\x85'), " ", "  "},
+        CellCase{"C1 CSI U+009B", Utf8Char('\xc2', '\x9b'), " ", "  "},
+        CellCase{"lone continuation byte", Utf8Char('\x80'), " ", "  "},
+        CellCase{"invalid lead byte", Utf8Char('\xff'), " ", "  "},
+        CellCase{"sequence cut short", Utf8Char('\xe4', '\xb8'), " ", "  "},
+        CellCase{"overlong slash", Utf8Char('\xc0', '\xaf'), " ", "  "},
+        CellCase{"surrogate", Utf8Char('\xed', '\xa0', '\x80'), " ", "  "},
+        CellCase{"past U+10FFFF", Utf8Char('\xf4', '\x90', '\x80', '\x80'), " ", "  "},
+        CellCase{"two characters in one cell", Utf8Char('a', 'b'), " ", "  "},
+        CellCase{"accented letter, one column", Utf8Char('\xc3', '\xa9'), "\xc3\xa9", "\xc3\xa9 "},
+        CellCase{"box drawing, one column", Utf8Char('\xe2', '\x94', '\x80'), "\xe2\x94\x80",
+                 "\xe2\x94\x80 "},
+        CellCase{"CJK, two columns", Utf8Char('\xe4', '\xb8', '\xad'), " ", "\xe4\xb8\xad"},
+        CellCase{"combining accent, no column", Utf8Char('\xcc', '\x81'), " ", "  "}),
+    [](const ::testing::TestParamInfo<CellCase>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST(FrameEncoder, MeasuredGlyphWidthsDecideThePadding) {
+    Canvas canvas(3, 1);
+    put(canvas, 0, 0, RADIO_BTN_CHECKED);
+    put(canvas, 1, 0, Utf8Char());
+    put(canvas, 2, 0, ARROW_UP);
+    FrameEncoder encoder;
+    encoder.cellWidth().setGlyphWidths(1, 1);
+    EXPECT_EQ(encoder.encode(canvas, 0, 0),
+              kFrameStart + colors(kBlack, kWhite) + "\xe2\x97\x8f \xe2\x86\x91" + pos(2, 1));
+    encoder.cellWidth().setGlyphWidths(2, 2);
+    // A glyph the console draws two columns wide cannot sit in one column.
+    EXPECT_EQ(encoder.encode(canvas, 0, 0),
+              kFrameStart + colors(kBlack, kWhite) + "\xe2\x97\x8f " + pos(2, 1));
+}
+
+TEST(FrameEncoder, SteadyFramesAllocateNothing) {
+    Canvas canvas(120, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x)
+            put(canvas, x, y, Utf8Char(char('a' + (x + y) % 26)), Color(uint8_t(x), 200, 0),
+                Color(0, uint8_t(y), 255));
+    canvas.drawText(Rect(0, 0, 120, 1), "中文 é ─ ●", kWhite);
+    FrameEncoder encoder;
+    std::string first(encoder.encode(canvas, 0, 0));
+    const long before = allocationCount.load();
+    std::string_view second = encoder.encode(canvas, 0, 0);
+    EXPECT_EQ(allocationCount.load(), before);
+    EXPECT_EQ(second, first);
+}
+
+}  // namespace
+}  // namespace vellum

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "console/input_reader.h"
+#include "console/virtual_device.h"
+
+namespace vellum {
+namespace {
+
+ConsoleInputRecord mouseRecord(int16_t x, int16_t y, uint32_t buttons, uint32_t flags = 0) {
+    ConsoleInputRecord r;
+    r.kind = ConsoleInputRecord::Kind::Mouse;
+    r.mouse = {x, y, buttons, flags};
+    return r;
+}
+
+ConsoleInputRecord keyRecord(bool down, uint16_t vk, char ch, uint32_t controls = 0) {
+    ConsoleInputRecord r;
+    r.kind = ConsoleInputRecord::Kind::Key;
+    r.key = {down, vk, ch, controls};
+    return r;
+}
+
+ConsoleInputRecord otherRecord(ConsoleInputRecord::Kind kind) {
+    ConsoleInputRecord r;
+    r.kind = kind;
+    return r;
+}
+
+TEST(InputRecordConversion, MouseRecords) {
+    struct Case {
+        const char* what;
+        ConsoleInputRecord record;
+        bool left, right;
+        MouseEventType type;
+    };
+    const Case cases[] = {
+        {"move, no buttons", mouseRecord(7, 3, 0, kMouseMoved), false, false, MouseEventType::All},
+        {"both buttons", mouseRecord(7, 3, 0x3), true, true, MouseEventType::All},
+        {"wheel away", mouseRecord(7, 3, 0x00780000, kMouseWheeled), false, false,
+         MouseEventType::WheelUp},
+        {"wheel towards, left held", mouseRecord(7, 3, 0xFF880001, kMouseWheeled), true, false,
+         MouseEventType::WheelDown},
+        {"wheel delta zero", mouseRecord(7, 3, 0, kMouseWheeled), false, false,
+         MouseEventType::WheelDown},
+        {"double-click flag ignored", mouseRecord(7, 3, 0x1, kDoubleClick), true, false,
+         MouseEventType::All},
+        {"horizontal wheel ignored", mouseRecord(7, 3, 0x00780000, kMouseHWheeled), false, false,
+         MouseEventType::All},
+    };
+    for (const Case& c : cases) {
+        auto event = toInputEvent(c.record);
+        ASSERT_TRUE(event) << c.what;
+        EXPECT_EQ(event->type, InputEvent::Type::Mouse) << c.what;
+        EXPECT_EQ(event->mouse.x, 7) << c.what;
+        EXPECT_EQ(event->mouse.y, 3) << c.what;
+        EXPECT_EQ(event->mouse.leftButtonPressed, c.left) << c.what;
+        EXPECT_EQ(event->mouse.rightButtonPressed, c.right) << c.what;
+        EXPECT_EQ(event->mouse.eventType, c.type) << c.what;
+        EXPECT_EQ(event->mouse.drag_beginX, 0) << c.what;
+    }
+}
+
+TEST(InputRecordConversion, KeyRecords) {
+    struct Case {
+        const char* what;
+        ConsoleInputRecord record;
+        bool ctrl, alt, shift;
+        KeyboardEventType type;
+    };
+    const Case cases[] = {
+        {"shift alone down", keyRecord(true, 16, 0, kShiftPressed), false, false, true,
+         KeyboardEventType::KeyDown},
+        {"shift alone up", keyRecord(false, 16, 0, 0), false, false, false,
+         KeyboardEventType::KeyUp},
+        {"left ctrl", keyRecord(true, 16, 0, kLeftCtrlPressed), true, false, false,
+         KeyboardEventType::KeyDown},
+        {"right ctrl", keyRecord(true, 16, 0, kRightCtrlPressed), true, false, false,
+         KeyboardEventType::KeyDown},
+        {"left alt", keyRecord(true, 16, 0, kLeftAltPressed), false, true, false,
+         KeyboardEventType::KeyDown},
+        {"right alt", keyRecord(true, 16, 0, kRightAltPressed), false, true, false,
+         KeyboardEventType::KeyDown},
+    };
+    for (const Case& c : cases) {
+        auto event = toInputEvent(c.record);
+        ASSERT_TRUE(event) << c.what;
+        EXPECT_EQ(event->type, InputEvent::Type::Keyboard) << c.what;
+        EXPECT_EQ(event->keyboard.ctrlPressed, c.ctrl) << c.what;
+        EXPECT_EQ(event->keyboard.altPressed, c.alt) << c.what;
+        EXPECT_EQ(event->keyboard.shiftPressed, c.shift) << c.what;
+        EXPECT_EQ(event->keyboard.eventType, c.type) << c.what;
+        EXPECT_EQ(event->keyboard.keyChar, 0) << c.what;
+        EXPECT_EQ(event->keyboard.virtualKeyCode, 16) << c.what;
+        EXPECT_TRUE(event->keyboard.pressedKeys.empty()) << c.what;
+    }
+    auto a = toInputEvent(keyRecord(true, 65, 'a'));
+    EXPECT_EQ(a->keyboard.keyChar, 'a');
+    EXPECT_EQ(a->keyboard.virtualKeyCode, 65);
+    auto high = toInputEvent(keyRecord(true, 0, '\xe4'));
+    EXPECT_EQ(high->keyboard.keyChar, '\xe4');
+}
+
+TEST(InputRecordConversion, OtherRecordKindsAreDropped) {
+    using Kind = ConsoleInputRecord::Kind;
+    for (Kind kind : {Kind::WindowBufferSize, Kind::Menu, Kind::Focus})
+        EXPECT_FALSE(toInputEvent(otherRecord(kind)));
+}
+
+// Waits (without a time limit of its own; ctest bounds the test) until the
+// queue holds `count` records.
+void waitForQueue(const InputQueue& queue, size_t count) {
+    while (queue.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TEST(InputReaderLoop, QueuesKeyAndMouseRecordsInOrderAndEndsWhenWoken) {
+    VirtualDevice device;
+    InputQueue queue;
+    std::atomic<bool> quit{false}, stop{false};
+    // More than one batch, with records of other kinds in between.
+    std::vector<ConsoleInputRecord> records;
+    for (int i = 0; i < 300; ++i) {
+        records.push_back(mouseRecord(int16_t(i), 0, 0));
+        if (i % 50 == 0) records.push_back(otherRecord(ConsoleInputRecord::Kind::Focus));
+    }
+    records.push_back(keyRecord(true, 65, 'a'));
+    device.pushInput(records);
+
+    std::thread reader(readInputLoop, std::ref(device), VirtualDevice::kInputHandle,
+                       std::ref(queue), std::cref(quit), std::cref(stop));
+    waitForQueue(queue, 301);
+    quit = true;
+    device.wakeReader();
+    reader.join();
+
+    for (int i = 0; i < 300; ++i) {
+        auto event = queue.tryPop();
+        ASSERT_TRUE(event);
+        ASSERT_EQ(event->type, InputEvent::Type::Mouse);
+        ASSERT_EQ(event->mouse.x, i);
+    }
+    auto last = queue.tryPop();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->type, InputEvent::Type::Keyboard);
+    EXPECT_FALSE(queue.tryPop());
+}
+
+TEST(InputReaderLoop, ReaderStartedAfterQuitReadsNothing) {
+    VirtualDevice device;
+    InputQueue queue;
+    std::atomic<bool> quit{true}, stop{false};
+    device.pushInput({keyRecord(true, 65, 'a')});
+    readInputLoop(device, VirtualDevice::kInputHandle, queue, quit, stop);
+    EXPECT_EQ(queue.size(), 0u);
+    EXPECT_EQ(device.pendingInput(), 1u);
+}
+
+}  // namespace
+}  // namespace vellum
