@@ -48,8 +48,12 @@ void LineTextInput::setText(const std::string& newText) {
 void LineTextInput::notifyTextChanged_() {
     // Each callback gets the text as it is when its turn comes, so one that
     // edits the field is seen by the callbacks after it.
+    LifeGuard guard(*this);
     auto snapshot = textListeners;
-    for (auto& entry : snapshot) entry.second(getText());
+    for (auto& entry : snapshot) {
+        if (!guard.alive()) return;
+        entry.second(getText());
+    }
 }
 
 void LineTextInput::ensureCursorVisible() {
@@ -82,7 +86,10 @@ int32_t LineTextInput::addEventListener(const std::string& eventName, std::any c
 }
 
 EventProcessResult LineTextInput::keyboardEvent(const KeyboardEvent& event) {
+    // Listeners and callbacks may destroy the field; stop touching it then.
+    LifeGuard guard(*this);
     Widget::keyboardEvent(event);
+    if (!guard.alive()) return EventProcessResult::Finished;
     if (event.eventType == KeyboardEventType::CharInput) {
         unsigned char byte = static_cast<unsigned char>(event.keyChar);
         if (byte == 8) {
@@ -106,6 +113,7 @@ EventProcessResult LineTextInput::keyboardEvent(const KeyboardEvent& event) {
         }
         restartBlink_();
         notifyTextChanged_();
+        if (!guard.alive()) return EventProcessResult::Finished;
     } else if (event.eventType == KeyboardEventType::SpecialInput) {
         if (event.virtualKeyCode == SpecialVirtualKeyCode::LeftArrow && cursor > 0) {
             --cursor;
@@ -122,7 +130,9 @@ EventProcessResult LineTextInput::keyboardEvent(const KeyboardEvent& event) {
 }
 
 EventProcessResult LineTextInput::mouseEvent(const MouseEvent& event) {
+    LifeGuard guard(*this);
     Widget::mouseEvent(event);
+    if (!guard.alive()) return EventProcessResult::Finished;
     if (event.eventType != MouseEventType::Click) return EventProcessResult::PassDown;
     int count = static_cast<int>(chars.size());
     int i = std::max(scrollOffset, 0);
@@ -141,7 +151,9 @@ EventProcessResult LineTextInput::mouseEvent(const MouseEvent& event) {
 }
 
 void LineTextInput::draw() {
+    LifeGuard guard(*this);
     Widget::draw();
+    if (!guard.alive()) return;
     Rect g = geometry();
     Painter painter(*this);
     painter.fill(Rect(0, 0, g.width, g.height), Color(200, 200, 200));

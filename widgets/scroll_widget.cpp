@@ -112,7 +112,9 @@ EventProcessResult ScrollWidget::keyboardEvent(const KeyboardEvent&) {
 }
 
 void ScrollWidget::draw() {
+    LifeGuard guard(*this);
     Widget::draw();
+    if (!guard.alive()) return;
     Painter painter(*this);
     Rect g = geometry();
     int w = g.width;
@@ -154,7 +156,9 @@ void ScrollWidget::draw() {
 }
 
 EventProcessResult ScrollWidget::mouseEvent(const MouseEvent& event) {
+    LifeGuard guard(*this);
     Widget::mouseEvent(event);
+    if (!guard.alive()) return EventProcessResult::Finished;
     Rect g = geometry();
     int w = g.width;
     int h = g.height;
