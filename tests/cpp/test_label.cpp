@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/expect_error.h"
+#include "support/screen_harness.h"
+#include "support/widget_test_util.h"
+#include "widgets/label.h"
+
+using namespace vellum;
+using vellum::testing::backgroundPicture;
+using vellum::testing::foregroundPicture;
+using Rows = std::vector<std::string>;
+
+namespace {
+
+const Color kBlue{0, 0, 200};
+const Color kRed{200, 0, 0};
+const Color kBlack{0, 0, 0};
+const Color kWhite{255, 255, 255};
+
+// Draws one label at (2, 8) on a blue widget background and returns its cells.
+struct LabelScreen {
+    ScreenHarness h{24, 14};
+    Label label;
+
+    LabelScreen(const std::string& text, int16_t width, int16_t height) : label(text, nullptr) {
+        label.setGeometry({2, 8, width, height});
+        label.setBackgroundColor(kBlue);
+        label.show();
+    }
+    Rows shown() {
+        h.frame();
+        return h.region(2, 8, label.geometry().width, label.geometry().height);
+    }
+};
+
+}  // namespace
+
+TEST(LabelTest, MinimumSizeCountsRowsAndTheWidestRow) {
+    struct Case {
+        std::string text;
+        int width, height;
+    };
+    for (const Case& c : {Case{"", 0, 1}, Case{"ab\n", 2, 2}, Case{"abc\nhello", 5, 2},
+                          Case{"你好\nx\n\n", 4, 4}}) {
+        Label l(c.text, nullptr);
+        l.setWordWrap(false);
+        EXPECT_EQ(l.getMinimumSize().width, c.width) << c.text;
+        EXPECT_EQ(l.getMinimumSize().height, c.height) << c.text;
+        l.setMinimumSize({40, 40});
+        l.setWordWrap(true);
+        EXPECT_EQ(l.getMinimumSize().width, c.width) << c.text;
+    }
+}
+
+TEST(LabelTest, AutoResizeKeepsThePositionAndFitsTheText) {
+    Label l("ignored at construction", nullptr);
+    l.setGeometry({3, 4, 1, 1});
+    EXPECT_EQ(l.geometry(), Rect(3, 4, 1, 1));
+    l.setAutoResize(true);
+    EXPECT_EQ(l.geometry(), Rect(3, 4, 23, 1));
+    l.setText("abc\nhello");
+    EXPECT_EQ(l.geometry(), Rect(3, 4, 5, 2));
+    l.setAutoResize(false);
+    l.setText("a");
+    EXPECT_EQ(l.geometry(), Rect(3, 4, 5, 2));
+
+    Label bad("", nullptr);
+    bad.setAutoResize(true);
+    EXPECT_THROW_MESSAGE(bad.setText("\x80"), std::invalid_argument, "不正确的UTF-8序列");
+}
+
+TEST(LabelTest, WrapContinuesOnTheNextRowWhileCutDropsTheRest) {
+    LabelScreen wrap("abcdefghij", 6, 2);
+    EXPECT_EQ(wrap.shown(), (Rows{"abcdef", "ghij  "}));
+
+    LabelScreen cut("abcdefghij", 6, 2);
+    cut.label.setWordWrap(false);
+    EXPECT_EQ(cut.shown(), (Rows{"abcdef", "      "}));
+
+    LabelScreen overflow("abcdefghijklmnopq", 6, 2);
+    EXPECT_EQ(overflow.shown(), (Rows{"abcdef", "ghijkl"}));
+
+    LabelScreen rows("ab\ncdefghij\nxy", 6, 2);
+    rows.label.setWordWrap(false);
+    EXPECT_EQ(rows.shown(), (Rows{"ab    ", "cdefgh"}));
+
+    LabelScreen wide("a你b你", 3, 2);
+    wide.label.setWordWrap(false);
+    EXPECT_EQ(wide.shown(), (Rows{"a你", "   "}));
+    wide.label.setWordWrap(true);
+    EXPECT_EQ(wide.shown(), (Rows{"a你", "b你"}));
+}
+
+TEST(LabelTest, CentringUsesOneOffsetForTheWholeBlock) {
+    LabelScreen cut("ab\ncdef", 10, 2);
+    cut.label.setWordWrap(false);
+    cut.label.alignTextToRowCenter(true);
+    EXPECT_EQ(cut.shown(), (Rows{"   ab     ", "   cdef   "}));
+
+    // In wrap mode the width is that of the whole text, line feeds counting one
+    // column each: "ab\ncd" is 5 wide, so it starts at (10 - 5) / 2 = 2.
+    LabelScreen wrap("ab\ncd", 10, 2);
+    wrap.label.alignTextToRowCenter(true);
+    EXPECT_EQ(wrap.shown(), (Rows{"  ab      ", "  cd      "}));
+
+    LabelScreen tooWide("abcdefghijkl", 10, 2);
+    tooWide.label.alignTextToRowCenter(true);
+    EXPECT_EQ(tooWide.shown(), (Rows{"abcdefghij", "kl        "}));
+}
+
+TEST(LabelTest, TextBackgroundCoversOnlyTheCharacters) {
+    LabelScreen s("ab\nc", 5, 2);
+    s.label.setTextColor(kRed);
+    s.label.setTextBackgroundColor(kWhite);
+    const std::vector<vellum::testing::ColorKey> keys = {
+        {'B', kBlue}, {'W', kWhite}, {'R', kRed}, {' ', kBlack}};
+    for (bool wrap : {true, false}) {
+        s.label.setWordWrap(wrap);
+        s.shown();
+        EXPECT_EQ(backgroundPicture(s.h, 2, 8, 5, 2, keys), (Rows{"WWBBB", "WBBBB"})) << wrap;
+        EXPECT_EQ(s.h.cell(2, 8).fg, kRed);
+    }
+
+    s.label.disableTextBackgroundColor();
+    s.shown();
+    EXPECT_EQ(backgroundPicture(s.h, 2, 8, 5, 2, keys), (Rows{"BBBBB", "BBBBB"}));
+    EXPECT_EQ(foregroundPicture(s.h, 2, 8, 2, 1, keys), (Rows{"RR"}));
+}
