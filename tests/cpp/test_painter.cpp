@@ -1,0 +1,471 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/painter.h"
+#include "core/utf8.h"
+#include "engine/tui.h"
+#include "support/expect_error.h"
+#include "support/screen_harness.h"
+#include "support/widget_test_util.h"
+#include "widgets/widget.h"
+
+namespace vellum {
+namespace {
+
+using Rows = std::vector<std::string>;
+using testing::backgroundPicture;
+using testing::ColorKey;
+using testing::foregroundPicture;
+
+const Color kWhite(255, 255, 255);
+const Color kBlack(0, 0, 0);
+const Color kRed(200, 0, 0);
+const Color kBlue(0, 0, 200);
+const Color kGreen(0, 160, 0);
+const std::vector<ColorKey> kKeys = {
+    {'.', kBlack}, {'w', kWhite}, {'r', kRed}, {'b', kBlue}, {'g', kGreen}};
+
+const Utf8Char kNi('\xE4', '\xBD', '\xA0');   // 你
+const Utf8Char kHao('\xE5', '\xA5', '\xBD');  // 好
+
+Pixel px(Utf8Char ch, Color fg = kWhite, Color bg = kBlack) {
+    return Pixel(fg, bg, ch);
+}
+
+// A widget that paints with its own painter after the base drawing
+// (background and children), inside the engine's frame.
+struct PaintWidget : Widget {
+    using Widget::Widget;
+    explicit PaintWidget(Rect g, Widget* parent = nullptr) : Widget(parent) { setGeometry(g); }
+    void draw() override {
+        if (!isVisible()) return;
+        Widget::draw();
+        if (paint) {
+            Painter painter(*this);
+            paint(painter, *Tui::instance()->getCanvas());
+        }
+    }
+    std::function<void(Painter&, Canvas&)> paint;
+};
+
+// A container whose children live in an area of its own choosing (a title
+// bar above them, or scrolled contents).
+struct AreaWidget : PaintWidget {
+    AreaWidget(Rect g, Rect childArea, Widget* parent = nullptr)
+        : PaintWidget(g, parent), area(childArea) {}
+    Rect getChildDrawableArea(Widget*) const override { return area; }
+    Rect area;
+};
+
+// Drawn last in a frame: keeps a copy of the canvas, so that tests can see
+// cells the terminal cannot show (an empty right half, a space) exactly.
+struct CanvasProbe : Widget {
+    void draw() override {
+        const Canvas& c = *Tui::instance()->getCanvas();
+        width = c.width();
+        cells.assign(c.data(), c.data() + size_t(c.width()) * c.height());
+    }
+    const Pixel& at(int x, int y) const { return cells[size_t(y) * size_t(width) + size_t(x)]; }
+    // Cells as text, '_' for the empty right half of a wide character.
+    Rows rows(int x, int y, int w, int h) const {
+        Rows out;
+        for (int row = y; row < y + h; ++row) {
+            std::string text;
+            for (int col = x; col < x + w; ++col) {
+                const Utf8Char& ch = at(col, row).character;
+                if (ch.empty()) {
+                    text += '_';
+                } else {
+                    text.append(ch.bytes, size_t(ch.length()));
+                }
+            }
+            out.push_back(text);
+        }
+        return out;
+    }
+    std::vector<Pixel> cells;
+    int width = 0;
+};
+
+class PainterFrame : public ::testing::Test {
+protected:
+    // One frame with every shown widget, the probe on top.
+    void render() {
+        probe.hide();
+        probe.show();
+        h.pump();
+    }
+    ScreenHarness h{80, 24};
+    CanvasProbe probe;
+};
+
+TEST(PainterConstruction, NeedsAnEngineAndAFrame) {
+    ASSERT_EQ(Tui::instance(), nullptr);
+    Widget w;
+    EXPECT_THROW_MESSAGE(Painter p(w), std::runtime_error, "Painter构造失败：Tui实例不存在");
+
+    ScreenHarness h(20, 10);
+    Widget child(&w);
+    EXPECT_THROW_MESSAGE(Painter p(child), std::runtime_error,
+                         "Painter构造失败：Tui未初始化canvas实例");
+    // A background needs a painter, so drawing it outside a frame fails too.
+    w.setBackgroundColor(kBlue);
+    w.show();
+    EXPECT_THROW_MESSAGE(w.draw(), std::runtime_error, "Painter构造失败：Tui未初始化canvas实例");
+    w.disableBackgroundColor();
+    EXPECT_NO_THROW(w.draw());
+}
+
+TEST_F(PainterFrame, RootNearTheRightEdgeIsCutAtTheCanvas) {
+    PaintWidget w(Rect(70, 0, 20, 3));
+    w.paint = [](Painter& p, Canvas&) {
+        const std::string letters = "abcdefghijk";
+        for (int16_t x = 0; x <= 10; ++x) {
+            Pixel pixel = px(Utf8Char(letters[size_t(x)]));
+            p.setPixel(x, 0, pixel);
+        }
+    };
+    w.show();
+    render();
+    EXPECT_EQ(h.region(68, 0, 12, 2), (Rows{"  abcdefghij", "            "}));
+}
+
+TEST_F(PainterFrame, ChildAreaBelowATitleRowShiftsTheOrigin) {
+    AreaWidget frame(Rect(52, 8, 10, 4), Rect(0, 1, 10, 3));
+    PaintWidget child(Rect(0, 0, 5, 1), &frame);
+    child.paint = [](Painter& p, Canvas&) { p.drawText(Rect(0, 0, 5, 1), "Zq", kWhite); };
+    child.show();
+    frame.show();
+    render();
+    EXPECT_EQ(h.region(52, 8, 4, 2), (Rows{"    ", "Zq  "}));
+}
+
+// Drop rules 1-3 and 7 on a root reaching past the canvas's right and bottom
+// edges: its painter is 10 x 4, its clip its whole geometry.
+TEST_F(PainterFrame, PixelsOutsideTheExtentOrTheCanvasAreDropped) {
+    PaintWidget r(Rect(70, 20, 20, 10));
+    PaintWidget lastRow(Rect(8, 3, 5, 1), &r);
+    PaintWidget rowAbove(Rect(8, 2, 5, 1), &r);
+    PaintWidget leftOfScreen(Rect(-2, 8, 6, 1));
+    r.paint = [](Painter& p, Canvas&) {
+        struct Put {
+            int16_t x, y;
+            Utf8Char ch;
+        };
+        for (Put put : {Put{-1, 0, 'a'}, Put{9, 0, 'b'}, Put{10, 0, 'c'}, Put{8, 1, kNi},
+                        Put{9, 2, kNi}, Put{0, 4, 'd'}, Put{0, -1, 'e'}}) {
+            Pixel pixel = px(put.ch);
+            p.setPixel(put.x, put.y, pixel);
+        }
+    };
+    lastRow.paint = [](Painter& p, Canvas&) {
+        Pixel wide = px(kNi);
+        p.setPixel(1, 0, wide);  // the canvas's bottom-right cell takes no wide character
+        Pixel narrow = px('f');
+        p.setPixel(0, 0, narrow);
+    };
+    rowAbove.paint = [](Painter& p, Canvas&) {
+        Pixel wide = px(kHao);
+        p.setPixel(1, 0, wide);
+    };
+    leftOfScreen.paint = [](Painter& p, Canvas&) {
+        for (int16_t x = 0; x < 4; ++x) {
+            Pixel pixel = px(Utf8Char(char('w' + x)));
+            p.setPixel(x, 0, pixel);
+        }
+    };
+    lastRow.show();
+    rowAbove.show();
+    r.show();
+    leftOfScreen.show();
+    render();
+    EXPECT_EQ(probe.rows(68, 19, 12, 5), (Rows{"            ", "           b", "          你 ",
+                                               "           好", "          f "}));
+    EXPECT_EQ(probe.rows(0, 8, 3, 1), (Rows{"yz "}));
+}
+
+// Rules 4-6: a grandchild wider than what its ancestors leave visible, and a
+// child placed left of its parent's child area.
+TEST_F(PainterFrame, AncestorsClipAndTheParentAreaBoundsTheLeft) {
+    PaintWidget p(Rect(10, 10, 6, 3));
+    PaintWidget c(Rect(2, 0, 10, 3), &p);
+    PaintWidget g(Rect(0, 0, 10, 1), &c);
+    PaintWidget g2(Rect(0, 1, 10, 1), &c);
+    PaintWidget n(Rect(-2, 2, 5, 1), &p);
+    EXPECT_EQ(Painter::getRealDrawableArea(c), Rect(12, 10, 4, 3));
+    EXPECT_EQ(Painter::getRealDrawableArea(g), Rect(12, 10, 4, 1));
+    EXPECT_EQ(Painter::getRealDrawableArea(n), Rect(8, 12, 5, 1));
+    g.paint = [](Painter& painter, Canvas&) {
+        for (int16_t x = 0; x < 10; ++x) {
+            Pixel pixel = px(Utf8Char(char('a' + x)));
+            painter.setPixel(x, 0, pixel);
+        }
+    };
+    g2.paint = [](Painter& painter, Canvas&) {
+        Pixel cut = px(kNi);
+        painter.setPixel(3, 0, cut);  // its right half would lie outside the clip
+        Pixel fits = px(kHao);
+        painter.setPixel(1, 0, fits);
+    };
+    n.paint = [](Painter& painter, Canvas&) {
+        for (int16_t x = 0; x < 5; ++x) {
+            Pixel pixel = px(Utf8Char(char('v' + x)));
+            painter.setPixel(x, 0, pixel);
+        }
+    };
+    for (PaintWidget* w : {&g, &g2, &c, &n, &p}) w->show();
+    render();
+    EXPECT_EQ(probe.rows(8, 10, 10, 3), (Rows{"    abcd  ", "     好    ", "  xyz     "}));
+}
+
+// Scrolled contents: the origin moves left with the offset while the clip
+// stays at the container's edge. A wide character cut by that edge leaves an
+// invisible blank; an empty half opening the screen row becomes a space.
+TEST_F(PainterFrame, ScrolledChildAndHalvesAtTheLeftEdges) {
+    AreaWidget s(Rect(20, 14, 8, 2), Rect(-3, 0, 8, 2));
+    PaintWidget t(Rect(0, 0, 12, 2), &s);
+    EXPECT_EQ(Painter::getRealDrawableArea(t), Rect(20, 14, 8, 2));
+    t.paint = [](Painter& p, Canvas&) { p.drawText(Rect(0, 0, 8, 1), "ab你好cd", kRed, kBlue); };
+    PaintWidget q(Rect(-2, 16, 10, 1));
+    q.paint = [](Painter& p, Canvas&) { p.drawText(Rect(0, 0, 10, 1), "a你b", kGreen); };
+    t.show();
+    s.show();
+    q.show();
+    render();
+    EXPECT_EQ(probe.rows(17, 14, 10, 1), (Rows{"    好_cd  "}));
+    EXPECT_EQ(probe.at(20, 14).foregroundColor, kBlue);
+    EXPECT_EQ(probe.at(20, 14).backgroundColor, kBlue);
+    EXPECT_EQ(probe.at(21, 14).foregroundColor, kRed);
+    EXPECT_EQ(h.region(20, 14, 5, 1), (Rows{" 好cd"}));
+
+    EXPECT_EQ(probe.rows(0, 16, 3, 1), (Rows{" b "}));
+    EXPECT_EQ(probe.at(0, 16).foregroundColor, kGreen);
+}
+
+TEST_F(PainterFrame, OverwritingHalfOfAWideCharacterBlanksTheOtherHalf) {
+    PaintWidget w(Rect(30, 8, 10, 3));
+    w.paint = [](Painter& p, Canvas&) {
+        p.drawText(Rect(0, 0, 10, 1), "你好世", kRed, kBlue);
+        Pixel overLeftHalf = px('x');
+        p.setPixel(0, 0, overLeftHalf);
+        Pixel overRightHalf = px('y');
+        p.setPixel(3, 0, overRightHalf);
+
+        p.drawText(Rect(0, 1, 10, 1), "你好", kWhite);
+        p.drawText(Rect(1, 1, 9, 1), "世", kWhite);  // straddles both
+    };
+    w.show();
+    render();
+    EXPECT_EQ(probe.rows(30, 8, 10, 2), (Rows{"x  y世_    ", " 世_       "}));
+    // The repaired neighbours keep their colours.
+    EXPECT_EQ(probe.at(31, 8).foregroundColor, kRed);
+    EXPECT_EQ(probe.at(31, 8).backgroundColor, kBlue);
+    EXPECT_EQ(probe.at(32, 8).backgroundColor, kBlue);
+    EXPECT_EQ(h.region(30, 8, 6, 1), (Rows{"x  y世"}));
+}
+
+TEST_F(PainterFrame, WideCharacterNeedsTwoColumnsOfTheWidget) {
+    PaintWidget w(Rect(30, 12, 5, 1));
+    w.paint = [](Painter& p, Canvas&) {
+        Pixel last = px(kNi);
+        p.setPixel(4, 0, last);
+        Pixel fits = px(kHao);
+        p.setPixel(3, 0, fits);  // its right half is left for drawText to write
+    };
+    w.show();
+    render();
+    EXPECT_EQ(probe.rows(30, 12, 5, 1), (Rows{"   好 "}));
+}
+
+TEST_F(PainterFrame, BackgroundFollowsSetAndDisable) {
+    PaintWidget w(Rect(55, 8, 4, 2));
+    PaintWidget inner(Rect(1, 1, 2, 1), &w);
+    inner.setBackgroundColor(kRed);
+    inner.show();
+    w.show();
+    w.setBackgroundColor(kBlue);
+    render();
+    EXPECT_EQ(backgroundPicture(h, 54, 7, 6, 4, kKeys),
+              (Rows{"......", ".bbbb.", ".brrb.", "......"}));
+    EXPECT_EQ(foregroundPicture(h, 55, 8, 4, 1, kKeys), (Rows{"...."}));
+
+    w.disableBackgroundColor();
+    render();
+    EXPECT_EQ(backgroundPicture(h, 54, 7, 6, 4, kKeys),
+              (Rows{"......", "......", "..rr..", "......"}));
+    w.setBackgroundColor(kGreen);
+    render();
+    EXPECT_EQ(backgroundPicture(h, 54, 7, 6, 4, kKeys),
+              (Rows{"......", ".gggg.", ".grrg.", "......"}));
+}
+
+TEST_F(PainterFrame, FillIsCutToTheWidgetAndItsParentArea) {
+    PaintWidget p(Rect(60, 10, 6, 3));
+    PaintWidget left(Rect(-2, 0, 4, 1), &p);  // starts left of the parent
+    PaintWidget root(Rect(60, 14, 4, 2));
+    left.paint = [](Painter& painter, Canvas&) { painter.fill(Rect(0, 0, 10, 1), kRed); };
+    p.paint = [](Painter& painter, Canvas&) { painter.fill(Rect(3, 1, 10, 10), kGreen); };
+    root.paint = [](Painter& painter, Canvas&) {
+        // The start is moved into the widget but the width is kept as given.
+        painter.fill(Rect(-3, -1, 2, 5), kBlue);
+        painter.fill(Rect(3, 1, 1, 0), kRed);  // empty
+    };
+    left.show();
+    p.show();
+    root.show();
+    render();
+    EXPECT_EQ(backgroundPicture(h, 58, 10, 9, 6, kKeys),
+              (Rows{"..rr.....", ".....ggg.", ".....ggg.", ".........", "..bb.....", "..bb....."}));
+}
+
+// The seams fix cells outside the widget and outside its clip: here the
+// child's first columns are scrolled out of view, so no setPixel reaches them.
+TEST_F(PainterFrame, FillSeamsBlankBrokenPairsBesideTheFill) {
+    AreaWidget s(Rect(40, 18, 6, 1), Rect(-2, 0, 6, 1));
+    PaintWidget f(Rect(0, 0, 6, 1), &s);
+    f.paint = [](Painter& p, Canvas& canvas) {
+        canvas.at(37, 18) = px(kNi);  // left neighbour of the origin (38)
+        canvas.at(38, 18) = px(Utf8Char());
+        canvas.at(44, 18) = px(Utf8Char());  // right neighbour of the fill
+        p.fill(Rect(0, 0, 6, 1), kBlue);
+    };
+    PaintWidget narrow(Rect(40, 20, 6, 1));
+    narrow.paint = [](Painter& p, Canvas& canvas) {
+        canvas.at(43, 20) = px(Utf8Char());
+        canvas.at(46, 20) = px(Utf8Char());
+        p.fill(Rect(0, 0, 3, 1), kBlue);  // ends short of the widget's edge: no seam
+    };
+    f.show();
+    s.show();
+    narrow.show();
+    render();
+    EXPECT_EQ(probe.rows(36, 18, 10, 1), (Rows{"  _       "}));
+    EXPECT_EQ(backgroundPicture(h, 38, 18, 7, 1, kKeys), (Rows{"..bbbb."}));
+    EXPECT_EQ(probe.rows(40, 20, 7, 1), (Rows{"   _  _"}));
+}
+
+struct TextCase {
+    Rect rect;
+    std::string text;
+    Rows expected;  // canvas cells from the widget's corner, '_' an empty half
+};
+
+TEST(PainterText, CharactersFlowRowByRow) {
+    const std::vector<TextCase> cases = {
+        {Rect(0, 0, 3, 2), "abcde", {"abc   ", "de    ", "      "}},
+        {Rect(0, 0, 3, 2), "a\nbcde", {"a     ", "bcd   ", "      "}},
+        {Rect(0, 0, 6, 1), "ab\ncd", {"ab    ", "      ", "      "}},
+        {Rect(0, 0, 3, 3), "abc\nd", {"abc   ", "      ", "d     "}},
+        {Rect(0, 0, 3, 2), "a\n\nb", {"a     ", "      ", "      "}},
+        {Rect(0, 0, 1, 3), "你好", {"      ", "你_    ", "      "}},
+        {Rect(0, 0, 4, 2), "ab你", {"ab你_  ", "      ", "      "}},
+        {Rect(0, 0, 3, 2), "ab你c", {"ab    ", "你_c   ", "      "}},
+        {Rect(0, 0, 3, 1), "ab你", {"ab    ", "      ", "      "}},
+        {Rect(1, 1, 5, 2), "a\rb", {"      ", " a\rb  ", "      "}},
+        {Rect(0, 0, 4, 1), "●a", {"●a    ", "      ", "      "}},
+        {Rect(5, 0, 1, 1), "●", {"      ", "      ", "      "}},
+        {Rect(4, 2, 5, 1), "abc", {"      ", "      ", "    ab"}},
+        {Rect(-1, 0, 3, 1), "abc", {"      ", "      ", "      "}},
+        {Rect(0, -1, 3, 2), "abc", {"      ", "      ", "      "}},
+        {Rect(6, 0, 3, 1), "abc", {"      ", "      ", "      "}},
+        {Rect(0, 3, 3, 1), "abc", {"      ", "      ", "      "}},
+        {Rect(0, 0, 3, 0), "abc", {"      ", "      ", "      "}},
+        {Rect(0, 0, 0, 3), "abc", {"      ", "      ", "      "}},
+    };
+    for (const TextCase& c : cases) {
+        ScreenHarness h(40, 14);
+        CanvasProbe probe;
+        PaintWidget w(Rect(10, 8, 6, 3));
+        bool utf8Form = true;
+        w.paint = [&](Painter& p, Canvas&) {
+            if (utf8Form) {
+                p.drawText(c.rect, c.text, kWhite);
+            } else {
+                p.drawText(c.rect, getUtf8Chars(c.text), kWhite, kBlack);
+            }
+        };
+        w.show();
+        probe.show();
+        h.pump();
+        EXPECT_EQ(probe.rows(10, 8, 6, 3), c.expected) << c.text << " in " << c.rect.toString();
+        utf8Form = false;
+        h.pump();
+        EXPECT_EQ(probe.rows(10, 8, 6, 3), c.expected) << c.text << " as characters";
+    }
+}
+
+TEST_F(PainterFrame, TextColoursWithAndWithoutBackground) {
+    PaintWidget w(Rect(60, 18, 6, 2));
+    w.paint = [](Painter& p, Canvas&) {
+        p.fill(Rect(0, 0, 6, 2), kBlue);
+        p.drawText(Rect(0, 0, 6, 1), "a你", kRed);
+        p.drawText(Rect(0, 1, 6, 1), "b你", kGreen, kRed);
+    };
+    w.show();
+    render();
+    EXPECT_EQ(h.region(60, 18, 6, 2), (Rows{"a你   ", "b你   "}));
+    EXPECT_EQ(backgroundPicture(h, 60, 18, 6, 2, kKeys), (Rows{"bbbbbb", "rrrbbb"}));
+    EXPECT_EQ(foregroundPicture(h, 60, 18, 6, 2, kKeys), (Rows{"rrr...", "ggg..."}));
+    EXPECT_EQ(probe.at(62, 18).foregroundColor, kRed);  // the empty half too
+    EXPECT_EQ(probe.at(62, 18).backgroundColor, kBlue);
+}
+
+TEST_F(PainterFrame, InvalidTextDrawsNothing) {
+    PaintWidget w(Rect(60, 8, 6, 1));
+    bool threw = false;
+    w.paint = [&](Painter& p, Canvas&) {
+        try {
+            p.drawText(Rect(0, 0, 6, 1), "ab\xE4\xBD", kWhite, kRed);
+        } catch (const std::invalid_argument& e) {
+            threw = std::string(e.what()) == "不正确的UTF-8序列";
+        }
+    };
+    w.show();
+    render();
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(probe.rows(60, 8, 6, 1), (Rows{"      "}));
+    EXPECT_EQ(backgroundPicture(h, 60, 8, 6, 1, kKeys), (Rows{"......"}));
+}
+
+TEST_F(PainterFrame, ReverseSwapsColoursOfACellOrAPair) {
+    PaintWidget w(Rect(76, 20, 6, 2));
+    w.paint = [](Painter& p, Canvas&) {
+        p.drawText(Rect(0, 0, 1, 1), "q", kWhite, kBlack);
+        p.drawText(Rect(1, 0, 2, 1), "你", kRed, kBlue);
+        p.reverseFgBgColor(0, 0);
+        p.reverseFgBgColor(1, 0);
+        p.reverseFgBgColor(5, 0);  // beyond the canvas: nothing
+        p.reverseFgBgColor(0, -30);
+    };
+    w.show();
+    render();
+    EXPECT_EQ(probe.rows(76, 20, 4, 1), (Rows{"q你_ "}));
+    EXPECT_EQ(foregroundPicture(h, 76, 20, 4, 1, kKeys), (Rows{".bbw"}));
+    EXPECT_EQ(backgroundPicture(h, 76, 20, 4, 1, kKeys), (Rows{"wrr."}));
+}
+
+// A painter kept past its frame must not reach the canvas that frame freed.
+TEST_F(PainterFrame, PainterKeptAfterItsFrameDrawsNothing) {
+    PaintWidget w(Rect(60, 8, 6, 1));
+    std::optional<Painter> kept;
+    w.paint = [&](Painter&, Canvas&) {
+        if (!kept) kept.emplace(w);
+    };
+    w.show();
+    render();
+    ASSERT_TRUE(kept.has_value());
+    kept->drawText(Rect(0, 0, 6, 1), "late", kRed, kBlue);
+    kept->fill(Rect(0, 0, 6, 1), kRed);
+    Pixel pixel = px('z');
+    kept->setPixel(0, 0, pixel);
+    kept->reverseFgBgColor(0, 0);
+    EXPECT_EQ(Tui::instance()->getCanvas(), nullptr);
+}
+
+}  // namespace
+}  // namespace vellum
