@@ -1,5 +1,8 @@
 #include "console/frame_encoder.h"
 
+#include <array>
+#include <cstring>
+
 namespace vellum {
 
 std::string_view FrameEncoder::encode(const Canvas& canvas, int originX, int originY) {
@@ -47,41 +50,78 @@ std::string_view FrameEncoder::encode(const Canvas& canvas, int originX, int ori
     return buffer_;
 }
 
-void FrameEncoder::appendCursorPosition(int row, int column) {
-    // Positions are 1-based; an origin left of or above the screen is pinned to its edge.
-    if (row < 1) row = 1;
-    if (column < 1) column = 1;
-    buffer_.append("\x1b[", 2);
-    appendDecimal(unsigned(row));
-    buffer_.push_back(';');
-    appendDecimal(unsigned(column));
-    buffer_.push_back('H');
-}
+namespace {
 
-void FrameEncoder::appendColors(const Color& bg, const Color& fg) {
-    buffer_.append("\x1b[48;2;", 7);
-    appendDecimal(bg.red);
-    buffer_.push_back(';');
-    appendDecimal(bg.green);
-    buffer_.push_back(';');
-    appendDecimal(bg.blue);
-    buffer_.append(";38;2;", 6);
-    appendDecimal(fg.red);
-    buffer_.push_back(';');
-    appendDecimal(fg.green);
-    buffer_.push_back(';');
-    appendDecimal(fg.blue);
-    buffer_.push_back('m');
-}
-
-void FrameEncoder::appendDecimal(unsigned value) {
+// Writes the decimal digits of `value` at `out`; returns the end.
+char* putDecimal(char* out, unsigned value) {
     char digits[10];
     int n = 0;
     do {
         digits[n++] = char('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    while (n > 0) buffer_.push_back(digits[--n]);
+    while (n > 0) *out++ = digits[--n];
+    return out;
+}
+
+// A colour component and the separator before it: ";255" and the like,
+// prepared once so a colour sequence is a few copies.
+struct Component {
+    char text[4];
+    uint8_t length;
+};
+
+const std::array<Component, 256>& components() {
+    static const std::array<Component, 256> table = [] {
+        std::array<Component, 256> t{};
+        for (unsigned v = 0; v < 256; ++v) {
+            t[v].text[0] = ';';
+            t[v].length = uint8_t(putDecimal(t[v].text + 1, v) - t[v].text);
+        }
+        return t;
+    }();
+    return table;
+}
+
+char* putComponent(char* out, const std::array<Component, 256>& table, uint8_t value) {
+    const Component& c = table[value];
+    std::memcpy(out, c.text, 4);
+    return out + c.length;
+}
+
+}  // namespace
+
+void FrameEncoder::appendCursorPosition(int row, int column) {
+    // Positions are 1-based; an origin left of or above the screen is pinned to its edge.
+    if (row < 1) row = 1;
+    if (column < 1) column = 1;
+    char sequence[32];
+    char* out = sequence;
+    *out++ = '\x1b';
+    *out++ = '[';
+    out = putDecimal(out, unsigned(row));
+    *out++ = ';';
+    out = putDecimal(out, unsigned(column));
+    *out++ = 'H';
+    buffer_.append(sequence, size_t(out - sequence));
+}
+
+void FrameEncoder::appendColors(const Color& bg, const Color& fg) {
+    const auto& table = components();
+    char sequence[48];
+    char* out = sequence;
+    std::memcpy(out, "\x1b[48;2", 6);
+    out += 6;
+    out = putComponent(out, table, bg.red);
+    out = putComponent(out, table, bg.green);
+    out = putComponent(out, table, bg.blue);
+    std::memcpy(out, ";38;2", 5);
+    out += 5;
+    out = putComponent(out, table, fg.red);
+    out = putComponent(out, table, fg.green);
+    out = putComponent(out, table, fg.blue);
+    *out++ = 'm';
+    buffer_.append(sequence, size_t(out - sequence));
 }
 
 }  // namespace vellum

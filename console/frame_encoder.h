@@ -26,7 +26,6 @@ public:
 private:
     void appendCursorPosition(int row, int column);
     void appendColors(const Color& bg, const Color& fg);
-    void appendDecimal(unsigned value);
 
     std::string buffer_;
     CellWidth widths_;

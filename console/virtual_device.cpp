@@ -141,7 +141,8 @@ void VirtualDevice::maximizeWindow() {
 }
 
 void VirtualDevice::write(ConsoleHandle, std::string_view bytes) {
-    writes_.emplace_back(bytes);
+    bytesWritten_ += bytes.size();
+    if (keepWrites_) writes_.emplace_back(bytes);
     advanceCursor(bytes);
 }
 

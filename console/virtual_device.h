@@ -57,11 +57,14 @@ public:
     void failCall(Op op, int n = 1);
     // Every call of `op` fails until switched off again.
     void setFailing(Op op, bool failing);
+    // Whether writes are kept (default) or only counted, for long runs.
+    void setKeepWrites(bool keep) { keepWrites_ = keep; }
     // Queues records for readInput; any thread.
     void pushInput(const std::vector<ConsoleInputRecord>& records);
 
     // --- what was recorded -----------------------------------------------
     const std::vector<std::string>& writes() const { return writes_; }
+    size_t bytesWritten() const { return bytesWritten_; }
     // Every byte written, in order.
     std::string output() const;
     const std::vector<ModeChange>& modeChanges() const { return modeChanges_; }
@@ -109,6 +112,8 @@ private:
     std::set<Op> failing_;
 
     std::vector<std::string> writes_;
+    bool keepWrites_ = true;
+    size_t bytesWritten_ = 0;
     std::vector<ModeChange> modeChanges_;
     std::vector<bool> cursorChanges_;
     bool cursorVisible_ = true;

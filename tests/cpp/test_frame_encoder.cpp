@@ -6,7 +6,11 @@
 #include <string>
 
 #include "console/frame_encoder.h"
+#include "console/virtual_device.h"
 #include "core/canvas.h"
+#include "engine/frame_renderer.h"
+#include "engine/tui.h"
+#include "engine/tui_state.h"
 
 // Counts heap allocations so the tests can show that a steady frame is
 // encoded without any.
@@ -169,6 +173,18 @@ TEST(FrameEncoder, SteadyFramesAllocateNothing) {
     std::string_view second = encoder.encode(canvas, 0, 0);
     EXPECT_EQ(allocationCount.load(), before);
     EXPECT_EQ(second, first);
+}
+
+TEST(FrameRenderer, AFrameAllocatesOnlyItsCanvas) {
+    auto device = std::make_unique<VirtualDevice>(200, 60);
+    device->setKeepWrites(false);
+    Tui tui(std::move(device));
+    tui.state().clock.sleep = [](int64_t) {};
+    tui.init();
+    for (int i = 0; i < 6; ++i) tui.processEvents();  // past the clearing frames
+    const long before = allocationCount.load();
+    renderFrame(tui);
+    EXPECT_EQ(allocationCount.load() - before, 1);
 }
 
 }  // namespace
