@@ -255,6 +255,7 @@ void InputDecoder::decodeKeyboard(Tui& tui, const KeyboardEvent& record) {
     event.eventType = record.eventType;
     dispatchKeyboardEvent(st.focusedWidget, event);
     if (record.eventType == KeyboardEventType::KeyUp) return;
+    if (st.debugTerminal) st.debugTerminal->logKeyDown(event);
 
     const auto c = static_cast<unsigned char>(event.keyChar);
     const bool special = (c < 32 && c != 8 && c != 10) || c == 127;

@@ -5,11 +5,13 @@
 
 #include "console/input_reader.h"
 #include "core/utf8.h"
+#include "engine/debug_terminal.h"
 #include "engine/frame_renderer.h"
 #include "engine/input_decoder.h"
 #include "engine/root_placement.h"
 #include "engine/tui_state.h"
 #include "engine/widget_watch.h"
+#include "widgets/terminal_window.h"
 #include "widgets/widget.h"
 
 namespace vellum {
@@ -37,12 +39,19 @@ Tui::Tui(std::unique_ptr<ConsoleDevice> device)
     : state_(std::make_unique<State>(std::move(device))) {
     currentInstance = this;
     liveEngines().push_back(this);
+    if (DebugTerminal::kDebugMode) state_->debugTerminal = std::make_unique<DebugTerminal>();
 }
 
 Tui::~Tui() {
     stopReader();
     deinit();
     currentInstance = nullptr;
+    if (state_->debugTerminal) {
+        // Forgotten by every engine first: it may have been shown while
+        // another engine was the current one.
+        forgetWidget(&state_->debugTerminal->window());
+        state_->debugTerminal.reset();
+    }
     auto& engines = liveEngines();
     engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
     setMeasuredGlyphWidths(0, 0);
@@ -85,6 +94,7 @@ void Tui::loop() {
                                      std::cref(st.readerStop));
     }
     ++st.loopDepth;
+    if (outermost && st.debugTerminal) st.debugTerminal->show();
     try {
         do {
             processEvents();
@@ -96,6 +106,7 @@ void Tui::loop() {
         throw;
     }
     --st.loopDepth;
+    if (outermost && st.debugTerminal) st.debugTerminal->hide();
     if (outermost && st.inputThread.joinable()) st.inputThread.join();
 }
 

@@ -11,6 +11,7 @@
 #include "console/frame_encoder.h"
 #include "console/input_queue.h"
 #include "core/canvas.h"
+#include "engine/debug_terminal.h"
 #include "engine/engine_clock.h"
 #include "engine/frame_renderer.h"
 #include "engine/input_decoder.h"
@@ -58,6 +59,9 @@ struct Tui::State {
     EngineClock clock;
     bool started = false;  // the first turn sets the pacing and click timers
     int64_t lastFrameTime = 0;
+
+    // Created with the engine, destroyed with it (after the instance is reset).
+    std::unique_ptr<DebugTerminal> debugTerminal;
 };
 
 // Milliseconds one turn of the engine aims to take.
