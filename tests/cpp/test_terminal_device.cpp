@@ -342,6 +342,11 @@ class TerminalGivenBack : public ::testing::TestWithParam<EndingCase> {};
 
 TEST_P(TerminalGivenBack, WhenTheProcessEndsWhilePrepared) {
     const EndingCase& c = GetParam();
+    if (c.ending == Ending::Fault && kAddressSanitizer) {
+        // The sanitizers catch the fault first and end the process without
+        // running any handler of the program.
+        GTEST_SKIP() << "faults are the sanitizers' own under sanitizers";
+    }
     Pty pty;
     const termios before = pty.settings();
     int ready[2];
