@@ -68,7 +68,8 @@ ScreenHarness::ScreenHarness(int16_t width, int16_t height, Options options)
     if (options.init) tui_->init();
 }
 
-ScreenHarness::~ScreenHarness() = default;
+// The engine goes first: its clock refers to this harness.
+ScreenHarness::~ScreenHarness() { tui_.reset(); }
 
 std::vector<std::string> ScreenHarness::frame() {
     pump();
