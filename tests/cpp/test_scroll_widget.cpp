@@ -73,11 +73,18 @@ TEST_F(ScrollTest, BothBarsWithProportionalThumbsFollowTheOffsets) {
 
     h.pump();
     // Track 8 rows, content 25: a 2-row thumb; track 14 columns, content 30: 6 columns.
-    EXPECT_EQ(picture(),
-              (Rows{"CCCCCCCCCCCCCCCCCCTT", "CCCCCCCCCCCCCCCCCCHH", "CCCCCCCCCCCCCCCCCCHH",
-                    "CCCCCCCCCCCCCCCCCCTT", "CCCCCCCCCCCCCCCCCCTT", "CCCCCCCCCCCCCCCCCCTT",
-                    "CCCCCCCCCCCCCCCCCCTT", "CCCCCCCCCCCCCCCCCCTT", "CCCCCCCCCCCCCCCCCCTT",
-                    "TTHHHHHHTTTTTTTTTTTT"}));
+    // clang-format off
+    EXPECT_EQ(picture(), (Rows{"CCCCCCCCCCCCCCCCCCTT",
+                               "CCCCCCCCCCCCCCCCCCHH",
+                               "CCCCCCCCCCCCCCCCCCHH",
+                               "CCCCCCCCCCCCCCCCCCTT",
+                               "CCCCCCCCCCCCCCCCCCTT",
+                               "CCCCCCCCCCCCCCCCCCTT",
+                               "CCCCCCCCCCCCCCCCCCTT",
+                               "CCCCCCCCCCCCCCCCCCTT",
+                               "CCCCCCCCCCCCCCCCCCTT",
+                               "TTHHHHHHTTTTTTTTTTTT"}));
+    // clang-format on
 
     area.scrollToBottom();
     EXPECT_EQ(offsets(), (Offsets{16, 0}));

@@ -42,10 +42,17 @@ TEST_F(TerminalWindowTest, StartsTitledWithAnEmptyBlackView) {
     h.pump();
     EXPECT_EQ(h.region(kX, kY, 20, 1), (Rows{"终端窗口            "}));
     EXPECT_EQ(term.getOutputText(), "");
+    // clang-format off
     EXPECT_EQ(backgroundPicture(h, kX, kY, 20, 8, kKeys),
-              (Rows{"WWWWWWWWWWWWWWggbbrr", "..................TT", "..................TT",
-                    "..................TT", "..................TT", "..................TT",
-                    "..................TT", "TTTTTTTTTTTTTTTTTTTT"}));
+              (Rows{"WWWWWWWWWWWWWWggbbrr",
+                    "..................TT",
+                    "..................TT",
+                    "..................TT",
+                    "..................TT",
+                    "..................TT",
+                    "..................TT",
+                    "TTTTTTTTTTTTTTTTTTTT"}));
+    // clang-format on
 }
 
 TEST_F(TerminalWindowTest, PiecesWithoutALineFeedContinueTheRow) {
