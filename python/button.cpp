@@ -1,0 +1,41 @@
+#include "widgets/button.h"
+
+#include <optional>
+#include <string>
+
+#include "python/bindings.h"
+#include "python/trampolines.h"
+
+namespace vellum::python {
+
+namespace {
+
+class PyButton : public Button {
+public:
+    using Button::Button;
+    VELLUM_ROUTE_DRAW(Button)
+    VELLUM_ROUTE_MOUSE(Button)
+};
+
+}  // namespace
+
+void registerButton(py::module_& m) {
+    py::class_<Button, PyButton, Holder<Button>, Widget>(m, "Button", "Clickable button widget")
+        .def(py::init<Widget*>(), py::arg("parent") = nullptr, "Create an empty button")
+        .def(py::init<const std::string&, Widget*>(), py::arg("text"), py::arg("parent") = nullptr,
+             "Create a button with text")
+        .def("draw", &Button::draw, EngineGuard())
+        .def("mouseEvent", &Button::mouseEvent, py::arg("event"), EngineGuard())
+        .def("getMinimumSize", &Button::getMinimumSize, EngineGuard())
+        .def("setMinimumSize", &Button::setMinimumSize, py::arg("newMinSize"), EngineGuard())
+        .def("setText", &Button::setText, py::arg("newText"), "Set button text")
+        .def("getText", &Button::getText, "Get button text")
+        .def(
+            "on_click",
+            [](Button& self, const std::optional<py::function>& callback) {
+                return listen(self, "buttonClicked", makeNotifyCallback(callback));
+            },
+            py::arg("callback"), EngineGuard(), "Register button click callback: callback()");
+}
+
+}  // namespace vellum::python

@@ -1,0 +1,113 @@
+#include "python/callbacks.h"
+
+#include <utility>
+
+#include "python/lifetime.h"
+
+namespace vellum::python {
+
+namespace {
+
+// Live slots, so that interpreter exit can reach all of them. A plain
+// pointer: nothing here may be destroyed after the interpreter is gone.
+CallableSlot* liveSlots = nullptr;
+bool exiting = false;
+
+// Calls the slot's callable with the arguments, holding the GIL. A Python
+// exception leaves as error_already_set and unwinds the engine to the bound
+// call that entered it, which raises it again.
+template <typename... Args>
+void invoke(const std::shared_ptr<CallableSlot>& slot, Args&&... args) {
+    py::gil_scoped_acquire gil;
+    enterPythonFromEngine();
+    py::object function = slot->function();
+    if (function.is_none()) return;
+    function(std::forward<Args>(args)...);
+}
+
+}  // namespace
+
+CallableSlot::CallableSlot(py::function function) : function_(nullptr) {
+    if (exiting) return;
+    function_ = function.release().ptr();
+    next_ = liveSlots;
+    if (liveSlots != nullptr) liveSlots->previous_ = this;
+    liveSlots = this;
+}
+
+CallableSlot::~CallableSlot() {
+    release();
+}
+
+py::object CallableSlot::function() const {
+    if (function_ == nullptr) return py::none();
+    return py::reinterpret_borrow<py::object>(function_);
+}
+
+void CallableSlot::release() {
+    if (previous_ != nullptr) previous_->next_ = next_;
+    if (next_ != nullptr) next_->previous_ = previous_;
+    if (liveSlots == this) liveSlots = next_;
+    previous_ = next_ = nullptr;
+    if (function_ == nullptr) return;
+    PyObject* function = function_;
+    function_ = nullptr;
+    py::gil_scoped_acquire gil;
+    Py_DECREF(function);
+}
+
+void releaseAllCallables() {
+    exiting = true;
+    while (liveSlots != nullptr) liveSlots->release();
+}
+
+MouseCallback makeMouseCallback(const std::optional<py::function>& callable) {
+    if (!callable) return {};
+    auto slot = std::make_shared<CallableSlot>(*callable);
+    return [slot](const MouseEvent& event) {
+        py::gil_scoped_acquire gil;
+        invoke(slot, py::cast(event, py::return_value_policy::copy));
+    };
+}
+
+KeyboardCallback makeKeyboardCallback(const std::optional<py::function>& callable) {
+    if (!callable) return {};
+    auto slot = std::make_shared<CallableSlot>(*callable);
+    return [slot](const KeyboardEvent& event) {
+        py::gil_scoped_acquire gil;
+        invoke(slot, py::cast(event, py::return_value_policy::copy));
+    };
+}
+
+NotifyCallback makeNotifyCallback(const std::optional<py::function>& callable) {
+    if (!callable) return {};
+    auto slot = std::make_shared<CallableSlot>(*callable);
+    return [slot]() { invoke(slot); };
+}
+
+TextCallback makeTextCallback(const std::optional<py::function>& callable) {
+    if (!callable) return {};
+    auto slot = std::make_shared<CallableSlot>(*callable);
+    return [slot](const std::string& text) {
+        py::gil_scoped_acquire gil;
+        invoke(slot, lenientStr(text));
+    };
+}
+
+FlagCallback makeFlagCallback(const std::optional<py::function>& callable) {
+    if (!callable) return {};
+    auto slot = std::make_shared<CallableSlot>(*callable);
+    return [slot](bool checked) {
+        py::gil_scoped_acquire gil;
+        invoke(slot, py::bool_(checked));
+    };
+}
+
+py::str lenientStr(const std::string& text) {
+    PyObject* result =
+        PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
+    if (result == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(result);
+}
+
+}  // namespace vellum::python

@@ -1,0 +1,82 @@
+#include "engine/tui.h"
+
+#include "core/canvas.h"
+#include "core/events.h"
+#include "python/bindings.h"
+#include "widgets/widget.h"
+
+namespace vellum::python {
+
+void registerTui(py::module_& m) {
+    py::class_<Tui, Holder<Tui>>(m, "Tui", "Main TUI engine class (singleton)")
+        .def(py::init<>())
+        .def_static("instance", &Tui::instance, py::return_value_policy::reference,
+                    "Get the singleton Tui instance")
+        .def("init", &Tui::init, EngineGuard(), "Initialize the TUI system")
+        .def("deinit", &Tui::deinit, EngineGuard(), "Deinitialize the TUI system")
+        .def("loop", &Tui::loop, EngineGuard(), "Run the main event loop")
+        .def("processEvents", &Tui::processEvents, EngineGuard(), "Process pending events")
+        .def("quit", &Tui::quit, "Request to quit the event loop")
+        .def(
+            "getCanvas",
+            [](Tui& self) -> py::object {
+                Canvas* canvas = self.getCanvas();
+                if (canvas == nullptr) return py::none();
+                // The frame's canvas: a reference valid while the frame is drawn.
+                py::object view = py::cast(canvas, py::return_value_policy::reference);
+                trackFrameView(view);
+                return view;
+            },
+            "Get the main canvas")
+        .def("addRootWidget", &Tui::addRootWidget, py::arg("widget"), EngineGuard(),
+             "Add a root-level widget")
+        .def("removeRootWidget", &Tui::removeRootWidget, py::arg("widget"), EngineGuard(),
+             "Remove a root-level widget")
+        .def("width", &Tui::width, "Get screen width")
+        .def("height", &Tui::height, "Get screen height")
+        .def("deleteWidgetLater", &Tui::deleteWidgetLater, py::arg("widget"),
+             "Schedule a widget for deletion after event processing")
+        .def("focusWidget", &Tui::focusWidget, py::arg("widget"), EngineGuard(),
+             "Set focus to a widget")
+        .def("isFocusedWidget", &Tui::isFocusedWidget, py::arg("widget"),
+             "Check if a widget is focused")
+        .def(
+            "getFocusedWidget", [](const Tui& self) { return widgetRef(self.getFocusedWidget()); },
+            "Get the currently focused widget")
+        .def("isCtrlPressed", &Tui::isCtrlPressed, "Check if Ctrl key is pressed")
+        .def("isAltPressed", &Tui::isAltPressed, "Check if Alt key is pressed")
+        .def("isShiftPressed", &Tui::isShiftPressed, "Check if Shift key is pressed")
+        .def("isMouseHoverWidget", &Tui::isMouseHoverWidget, py::arg("widget"), EngineGuard(),
+             "Check if mouse is hovering over a widget")
+        .def("isEventLoopShouldQuit", &Tui::isEventLoopShouldQuit,
+             "Check if event loop should quit")
+        .def("getRadioBtnPrintWidth", &Tui::getRadioBtnPrintWidth, "Get radio button print width")
+        .def("getArrowBtnPrintWidth", &Tui::getArrowBtnPrintWidth, "Get arrow button print width")
+        // Not part of the console-driven API: lets a program that drives the
+        // engine with processEvents supply input itself. The record is queued
+        // exactly as the console reader queues what it reads.
+        .def(
+            "postInputEvent",
+            [](Tui& self, const MouseEvent& event) {
+                InputEvent record;
+                record.type = InputEvent::Type::Mouse;
+                record.mouse = event;
+                self.postInputEvent(record);
+            },
+            py::arg("event"),
+            "Queue a mouse record as the console reader would (for programs that drive input "
+            "themselves)")
+        .def(
+            "postInputEvent",
+            [](Tui& self, const KeyboardEvent& event) {
+                InputEvent record;
+                record.type = InputEvent::Type::Keyboard;
+                record.keyboard = event;
+                self.postInputEvent(record);
+            },
+            py::arg("event"),
+            "Queue a keyboard record as the console reader would (for programs that drive input "
+            "themselves)");
+}
+
+}  // namespace vellum::python

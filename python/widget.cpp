@@ -1,0 +1,119 @@
+#include "widgets/widget.h"
+
+#include <optional>
+#include <string>
+
+#include "python/bindings.h"
+#include "python/trampolines.h"
+
+namespace vellum::python {
+
+namespace {
+
+class PyWidget : public Widget {
+public:
+    using Widget::Widget;
+    VELLUM_ROUTE_DRAW(Widget)
+    VELLUM_ROUTE_GEOMETRY(Widget)
+    VELLUM_ROUTE_SET_GEOMETRY(Widget)
+    VELLUM_ROUTE_CHILD_AREA(Widget)
+    VELLUM_ROUTE_MOUSE(Widget)
+    VELLUM_ROUTE_KEYBOARD(Widget)
+    VELLUM_ROUTE_HIDE(Widget)
+    VELLUM_ROUTE_POLICIES(Widget)
+    VELLUM_ROUTE_MINIMUM_SIZE(Widget)
+};
+
+}  // namespace
+
+void registerWidget(py::module_& m) {
+    using Callable = std::optional<py::function>;
+    py::class_<Widget, PyWidget, Holder<Widget>>(m, "Widget", "Base class for all UI widgets")
+        .def(py::init<Widget*>(), py::arg("parent") = nullptr,
+             "Create a widget with optional parent")
+        .def("draw", &Widget::draw, EngineGuard(),
+             "Draw the widget (override in Python subclass for custom drawing)")
+        .def("geometry", &Widget::geometry, EngineGuard(), "Get the widget's geometry rectangle")
+        .def("setGeometry", &Widget::setGeometry, py::arg("newGeometry"), EngineGuard(),
+             "Set the widget's geometry rectangle")
+        .def(
+            "getParent", [](const Widget& self) { return widgetRef(self.getParent()); },
+            "Get parent widget")
+        .def("setParent", &Widget::setParent, py::arg("newParent"), EngineGuard(),
+             "Set parent widget")
+        .def(
+            "getChildren",
+            [](const Widget& self) {
+                py::list children;
+                for (Widget* child : self.getChildren()) children.append(widgetRef(child));
+                return children;
+            },
+            "Get list of child widgets")
+        .def("addChild", &Widget::addChild, py::arg("child"), EngineGuard(), "Add a child widget")
+        .def("removeChild", &Widget::removeChild, py::arg("child"), EngineGuard(),
+             "Remove a child widget")
+        .def("getChildDrawableArea", &Widget::getChildDrawableArea, py::arg("childWidget"),
+             EngineGuard(), "Get drawable area for a child widget")
+        .def("setBackgroundColor", &Widget::setBackgroundColor, py::arg("color"),
+             "Set background color")
+        .def("disableBackgroundColor", &Widget::disableBackgroundColor,
+             "Disable custom background color")
+        .def("mouseEvent", &Widget::mouseEvent, py::arg("event"), EngineGuard(),
+             "Handle mouse event (override in Python subclass)")
+        .def("keyboardEvent", &Widget::keyboardEvent, py::arg("event"), EngineGuard(),
+             "Handle keyboard event (override in Python subclass)")
+        .def("deleteLater", &Widget::deleteLater, "Schedule widget for deletion")
+        .def("show", &Widget::show, EngineGuard(), "Show the widget")
+        .def("hide", &Widget::hide, EngineGuard(), "Hide the widget")
+        .def("isVisible", &Widget::isVisible, "Check if widget is visible")
+        .def("getVerticalSizePolicy", &Widget::getVerticalSizePolicy, EngineGuard(),
+             "Get vertical size policy")
+        .def("getHorizontalSizePolicy", &Widget::getHorizontalSizePolicy, EngineGuard(),
+             "Get horizontal size policy")
+        .def("setVerticalSizePolicy", &Widget::setVerticalSizePolicy, py::arg("policy"),
+             "Set vertical size policy")
+        .def("setHorizontalSizePolicy", &Widget::setHorizontalSizePolicy, py::arg("policy"),
+             "Set horizontal size policy")
+        .def("getMinimumSize", &Widget::getMinimumSize, EngineGuard(), "Get minimum size")
+        .def("setMinimumSize", &Widget::setMinimumSize, py::arg("newMinSize"), EngineGuard(),
+             "Set minimum size")
+        .def(
+            "on_mouse_event",
+            [](Widget& self, const Callable& callback) {
+                return listen(self, "mouseEvent", makeMouseCallback(callback));
+            },
+            py::arg("callback"), EngineGuard(),
+            "Register mouse event callback: callback(MouseEvent)")
+        .def(
+            "on_mouse_clicked",
+            [](Widget& self, const Callable& callback) {
+                return listen(self, "mouseClicked", makeMouseCallback(callback));
+            },
+            py::arg("callback"), EngineGuard(),
+            "Register mouse clicked event callback: callback(MouseEvent)")
+        .def(
+            "on_mouse_moved",
+            [](Widget& self, const Callable& callback) {
+                return listen(self, "mouseMoved", makeMouseCallback(callback));
+            },
+            py::arg("callback"), EngineGuard(),
+            "Register mouse moved event callback: callback(MouseEvent)")
+        .def(
+            "on_mouse_drag",
+            [](Widget& self, const Callable& callback) {
+                return listen(self, "mouseDrag", makeMouseCallback(callback));
+            },
+            py::arg("callback"), EngineGuard(),
+            "Register mouse drag event callback: callback(MouseEvent)")
+        .def(
+            "on_keyboard_event",
+            [](Widget& self, const Callable& callback) {
+                return listen(self, "keyboardEvent", makeKeyboardCallback(callback));
+            },
+            py::arg("callback"), EngineGuard(),
+            "Register keyboard event callback: callback(KeyboardEvent)")
+        .def("removeEventListener", &Widget::removeEventListener, py::arg("eventName"),
+             py::arg("listenerId"), EngineGuard(), "Remove an event listener by name and ID");
+}
+
+}  // namespace vellum::python
