@@ -11,8 +11,9 @@
 namespace vellum {
 
 void Button::draw() {
+    LifeGuard guard(*this);
     Widget::draw();
-    if (!visible) return;
+    if (!guard.alive() || !visible) return;
 
     const Rect g = geometry();
     const int32_t w = g.width;
@@ -44,13 +45,15 @@ int32_t Button::addEventListener(const std::string& eventName, std::any callback
 }
 
 EventProcessResult Button::mouseEvent(const MouseEvent& event) {
+    LifeGuard guard(*this);
     Widget::mouseEvent(event);
+    if (!guard.alive()) return EventProcessResult::Finished;
     switch (event.eventType) {
         case MouseEventType::LeftButtonUp:
             pressed = false;
             return EventProcessResult::Finished;
         case MouseEventType::Click:
-            // Runs over a copy, so a callback may even destroy this button.
+            // Safe even if a callback destroys this button.
             clickListeners.call();
             return EventProcessResult::Finished;
         default: {

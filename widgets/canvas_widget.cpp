@@ -42,8 +42,9 @@ void CanvasWidget::clear() {
 }
 
 void CanvasWidget::draw() {
+    LifeGuard guard(*this);
     Widget::draw();
-    if (!visible || width_ == 0 || height_ == 0) return;
+    if (!guard.alive() || !visible || width_ == 0 || height_ == 0) return;
     Painter painter(*this);
     for (int16_t y = 0; y < height_; ++y) {
         for (int16_t x = 0; x < width_; ++x) {

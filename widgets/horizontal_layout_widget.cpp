@@ -5,8 +5,10 @@
 namespace vellum {
 
 void HorizontalLayoutWidget::draw() {
+    // The children's overrides run while arranging and may destroy this layout.
+    LifeGuard guard(*this);
     arrangeInLine(*this, LayoutAxis::Horizontal);
-    Widget::draw();
+    if (guard.alive()) Widget::draw();
 }
 
 Size HorizontalLayoutWidget::getMinimumSize() const {

@@ -53,8 +53,9 @@ void Label::resizeToContent() {
 }
 
 void Label::draw() {
+    LifeGuard guard(*this);
     Widget::draw();
-    if (!visible) return;
+    if (!guard.alive() || !visible) return;
 
     const Rect g = geometry();
     const int32_t w = g.width;

@@ -36,9 +36,10 @@ int32_t crossOf(const Size& s, LayoutAxis axis) {
 }
 
 // Overrides of the children's virtual operations may show, hide or even
-// destroy siblings while we arrange; a child that left the list is skipped
-// rather than touched through a stale pointer.
-bool stillChild(const Widget& container, const Widget* child) {
+// destroy siblings (or the container) while we arrange; a child that left the
+// list is skipped rather than touched through a stale pointer.
+bool stillChild(const Widget::LifeGuard& guard, const Widget& container, const Widget* child) {
+    if (!guard.alive()) return false;
     const auto& live = container.getChildren();
     return std::find(live.begin(), live.end(), child) != live.end();
 }
@@ -46,6 +47,7 @@ bool stillChild(const Widget& container, const Widget* child) {
 }  // namespace
 
 void arrangeInLine(Widget& container, LayoutAxis axis) {
+    Widget::LifeGuard guard(container);
     const std::vector<Widget*> kids = container.getChildren();
     const Rect area = container.geometry();
     const int32_t mainTotal = mainOf(area, axis);
@@ -57,7 +59,7 @@ void arrangeInLine(Widget& container, LayoutAxis axis) {
     int32_t expandingCount = 0;
     for (size_t i = 0; i < kids.size(); ++i) {
         Widget* kid = kids[i];
-        if (!stillChild(container, kid)) continue;
+        if (!stillChild(guard, container, kid)) continue;
         switch (mainPolicy(*kid, axis)) {
             case SizePolicy::Fixed:
                 mainSizes[i] = static_cast<int16_t>(mainOf(kid->geometry(), axis));
@@ -89,7 +91,7 @@ void arrangeInLine(Widget& container, LayoutAxis axis) {
     int16_t position = 0;
     for (size_t i = 0; i < kids.size(); ++i) {
         Widget* kid = kids[i];
-        if (!stillChild(container, kid)) continue;
+        if (!stillChild(guard, container, kid)) continue;
         int32_t crossSize = 0;
         int32_t crossPos = 0;
         switch (crossPolicy(*kid, axis)) {
@@ -118,19 +120,20 @@ void arrangeInLine(Widget& container, LayoutAxis axis) {
 }
 
 Size lineMinimumSize(const Widget& container, LayoutAxis axis) {
+    Widget::LifeGuard guard(const_cast<Widget&>(container));
     int32_t mainSum = 0;
     int32_t crossMax = 0;
     bool any = false;
     // Index loop over the live list: an override may change it under us.
-    for (size_t i = 0; i < container.getChildren().size(); ++i) {
+    for (size_t i = 0; guard.alive() && i < container.getChildren().size(); ++i) {
         Widget* kid = container.getChildren()[i];
         const Size min = kid->getMinimumSize();
-        if (!stillChild(container, kid)) continue;
+        if (!stillChild(guard, container, kid)) continue;
         const int32_t cross = crossOf(min, axis);
         crossMax = any ? std::max(crossMax, cross) : cross;
         any = true;
         if (mainPolicy(*kid, axis) == SizePolicy::Fixed) {
-            if (!stillChild(container, kid)) continue;
+            if (!stillChild(guard, container, kid)) continue;
             mainSum += mainOf(kid->geometry(), axis);
         } else {
             mainSum += mainOf(min, axis);

@@ -18,12 +18,13 @@ Rect MarginContainerWidget::getChildDrawableArea(Widget* /*childWidget*/) const 
 
 void MarginContainerWidget::draw() {
     if (!visible) return;
+    LifeGuard guard(*this);
     if (!children.empty()) {
         const Rect g = geometry();
         children.front()->setGeometry(Rect(0, 0, static_cast<int16_t>(g.width - left - right),
                                            static_cast<int16_t>(g.height - top - bottom)));
     }
-    Widget::draw();
+    if (guard.alive()) Widget::draw();
 }
 
 Size MarginContainerWidget::getMinimumSize() const {

@@ -18,6 +18,7 @@ void MaximizeContainerWidget::setHeight(int16_t height) {
 }
 
 void MaximizeContainerWidget::draw() {
+    LifeGuard guard(*this);
     const Rect current = geometry();
     Rect target;
     if (parent != nullptr) {
@@ -30,8 +31,9 @@ void MaximizeContainerWidget::draw() {
         // rectangle and its child still fills it.
         target = Rect(0, 0, current.width, current.height);
     }
+    if (!guard.alive()) return;
     if (!children.empty()) children.front()->setGeometry(target);
-    Widget::draw();
+    if (guard.alive()) Widget::draw();
 }
 
 }  // namespace vellum

@@ -5,8 +5,10 @@
 namespace vellum {
 
 void VerticalLayoutWidget::draw() {
+    // The children's overrides run while arranging and may destroy this layout.
+    LifeGuard guard(*this);
     arrangeInLine(*this, LayoutAxis::Vertical);
-    Widget::draw();
+    if (guard.alive()) Widget::draw();
 }
 
 Size VerticalLayoutWidget::getMinimumSize() const {

@@ -85,8 +85,9 @@ void Window::draw() {
         resizeHandles[4].setGeometry(Rect(to16(w - 2), to16(h / 2 - 1), 2, 2));
     }
 
+    LifeGuard guard(*this);
     Widget::draw();
-    if (!visible) return;
+    if (!guard.alive() || !visible) return;
 
     Painter painter(*this);
     const Rect titleRow(0, 0, to16(w), 1);
@@ -101,7 +102,10 @@ void Window::draw() {
 }
 
 EventProcessResult Window::mouseEvent(const MouseEvent& event) {
+    // Listeners and a program's hide() may destroy the window.
+    LifeGuard guard(*this);
     Widget::mouseEvent(event);
+    if (!guard.alive()) return EventProcessResult::Finished;
 
     const int32_t w = geometry().width;
     const int32_t x = event.x;
@@ -132,7 +136,8 @@ EventProcessResult Window::mouseEvent(const MouseEvent& event) {
     if (type == MouseEventType::Click && y == 0) {
         if (x >= w - 2 && x < w) {
             hide();
-            // Runs over a copy, so a callback may even destroy this window.
+            if (!guard.alive()) return EventProcessResult::Finished;
+            // Safe even if a callback destroys this window.
             closeListeners.call();
             return EventProcessResult::Finished;
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,23 @@ TEST(ButtonTest, ClickCallsCallbacksInOrderAndStopsThere) {
     h.click(4, 8);
     h.frame();
     EXPECT_EQ(log.size(), 6u);
+}
+
+TEST(ButtonTest, ListenersMayDestroyTheButton) {
+    ScreenHarness h(20, 12);
+    auto b = std::make_unique<Button>("x");
+    b->setGeometry({2, 8, 4, 1});
+    b->show();
+    int clicks = 0;
+    b->addEventListener("buttonClicked", std::function<void()>([&] { ++clicks; }));
+    b->addEventListener("mouseEvent", std::function<void(const MouseEvent&)>([&](auto& e) {
+                            if (e.eventType == MouseEventType::Click) b.reset();
+                        }));
+    h.frame();
+    h.click(3, 8);
+    h.frame();
+    EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST(ButtonTest, ClickListenerErrors) {

@@ -323,6 +323,22 @@ TEST(WindowTest, CloseCallbackMayDestroyTheWindow) {
     EXPECT_TRUE(h.tui().getRootWidgets().empty());
 }
 
+TEST(WindowTest, MouseListenerMayDestroyTheWindow) {
+    ScreenHarness h(40, 16);
+    auto w = std::make_unique<Window>();
+    w->setGeometry({5, 8, 20, 5});
+    w->show();
+    int closes = 0;
+    w->addEventListener("windowClose", std::function<void()>([&] { ++closes; }));
+    w->addEventListener("mouseClicked",
+                        std::function<void(const MouseEvent&)>([&](auto&) { w.reset(); }));
+    h.frame();
+    h.click(5 + 20 - 1, 8);
+    h.frame();
+    EXPECT_EQ(w, nullptr);
+    EXPECT_EQ(closes, 0);
+}
+
 TEST(WindowTest, CloseListenerErrors) {
     ScreenHarness h(40, 16);
     Window w;
