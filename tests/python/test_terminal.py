@@ -1,0 +1,289 @@
+"""The native example on a real pseudo-terminal: what it draws, how it takes
+keys and the mouse, and that the terminal is given back however it ends."""
+
+import os
+import pty
+import resource
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import termios
+import fcntl
+import time
+
+import pyte
+import pytest
+
+BUILD = os.environ.get("VELLUM_BUILD_DIR", "")
+EXAMPLE = os.path.join(BUILD, "examples", "example_native")
+
+pytestmark = pytest.mark.skipif(
+    not os.access(EXAMPLE, os.X_OK), reason="example_native is not built (set VELLUM_BUILD_DIR)")
+
+MOUSE_ON = [b"\x1b[?1000h", b"\x1b[?1002h", b"\x1b[?1003h", b"\x1b[?1006h"]
+MOUSE_OFF = [b"\x1b[?1000l", b"\x1b[?1002l", b"\x1b[?1003l", b"\x1b[?1006l"]
+
+
+class _AnsweringScreen(pyte.Screen):
+    """A screen that answers the cursor position and device attribute queries."""
+
+    def __init__(self, columns, lines, master):
+        super().__init__(columns, lines)
+        self._master = master
+
+    def write_process_input(self, data):
+        os.write(self._master, data.encode())
+
+
+def _no_core_files():
+    # SIGQUIT dumps core by default; keep the working tree clean.
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
+def stty_settings(fd):
+    return subprocess.run(["stty", "-g"], stdin=fd, capture_output=True, check=True).stdout
+
+
+class TerminalRun:
+    """A program on a pseudo-terminal whose terminal side the test holds."""
+
+    def __init__(self, argv, columns=80, lines=24):
+        self.master, self.slave = pty.openpty()
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", lines, columns, 0, 0))
+        self.settings_before = stty_settings(self.slave)
+        env = dict(os.environ, TERM="xterm-256color")
+        self.process = subprocess.Popen(argv, stdin=self.slave, stdout=self.slave,
+                                        stderr=self.slave, start_new_session=True, env=env,
+                                        preexec_fn=_no_core_files)
+        self.screen = _AnsweringScreen(columns, lines, self.master)
+        self.stream = pyte.ByteStream(self.screen)
+        self.output = bytearray()
+
+    def pump(self, seconds=0.05):
+        deadline = time.monotonic() + seconds
+        while (left := deadline - time.monotonic()) > 0:
+            ready, _, _ = select.select([self.master], [], [], left)
+            if not ready:
+                continue
+            try:
+                data = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            self.output.extend(data)
+            self.stream.feed(data)
+
+    def text(self):
+        return "\n".join(row.rstrip() for row in self.screen.display)
+
+    def wait_for(self, text, timeout=15.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.pump()
+            if text in self.text():
+                return
+            if self.process.poll() is not None:
+                break
+        raise AssertionError("%r never appeared; screen:\n%s" % (text, self.text()))
+
+    def send(self, data):
+        os.write(self.master, data.encode() if isinstance(data, str) else data)
+
+    def finish(self, timeout=15.0):
+        """Waits for the end (no key sent after whatever ended it)."""
+        deadline = time.monotonic() + timeout
+        while self.process.poll() is None and time.monotonic() < deadline:
+            self.pump()
+        assert self.process.poll() is not None, "still running; screen:\n" + self.text()
+        self.pump(0.1)
+        return self.process.returncode
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        os.close(self.master)
+        os.close(self.slave)
+
+    def assert_terminal_given_back(self):
+        assert stty_settings(self.slave) == self.settings_before
+        out = bytes(self.output)
+        # Everything that was turned on is turned off after the last time it was.
+        for on, off in [*zip(MOUSE_ON, MOUSE_OFF), (b"\x1b[?1049h", b"\x1b[?1049l"),
+                        (b"\x1b[?25l", b"\x1b[?25h")]:
+            assert out.rfind(on) >= 0, on
+            assert out.rfind(off) > out.rfind(on), (on, out[-300:])
+        # Reporting goes off in the reverse order, before the main screen is back.
+        offs = [out.rfind(off) for off in MOUSE_OFF]
+        assert offs == sorted(offs, reverse=True)
+        assert max(offs) < out.rfind(b"\x1b[?1049l")
+
+
+@pytest.fixture
+def example():
+    run = TerminalRun([EXAMPLE])
+    try:
+        run.wait_for("Status (Ctrl+C quits)")
+        yield run
+    finally:
+        run.close()
+
+
+def status_line(run, label):
+    for row in run.screen.display:
+        if row.lstrip().startswith(label):
+            return row.strip()
+    raise AssertionError("no %r line:\n%s" % (label, run.text()))
+
+
+def test_shows_the_boxes_over_the_overlay(example):
+    rows = example.text().splitlines()
+    assert rows[0].startswith("frameCnt: ")
+    assert rows[2].startswith("80x24")
+    assert rows[7].startswith(" Red            Green")
+    assert rows[13].startswith(" Blue")
+    assert "Status (Ctrl+C quits)" in rows[20]
+    # The boxes are painted with their backgrounds (24-bit colours).
+    assert example.screen.buffer[8][5].bg == "962828"
+    assert example.screen.buffer[14][5].bg == "283c96"
+
+
+KEYS = [
+    # (bytes sent, what the Key line says afterwards)
+    ("x", "Key: X in Status"),
+    ("\r", "Key: Enter in Status"),
+    ("\x7f", "Key: Backspace in Status"),
+    ("\x1b[A", "Key: Up in Status"),
+    ("\x1b[1;5D", "Key: Ctrl+Left in Status"),
+    ("\x01", "Key: Ctrl+A in Status"),
+    ("\x1bOS", "Key: F4 in Status"),
+    ("\x1b[15~", "Key: F5 in Status"),
+]
+
+
+@pytest.mark.parametrize("sent,expected", KEYS, ids=[k[1] for k in KEYS])
+def test_keys_reach_the_focused_widget(example, sent, expected):
+    example.send(sent)
+    example.wait_for(expected)
+
+
+def test_lone_escape_is_the_escape_key(example):
+    example.send("\x1b")
+    example.wait_for("Key: Esc in Status")
+
+
+def test_typing_with_backspace_enter_and_multibyte_characters(example):
+    example.send("h\xe9llo\u20ac!".encode())  # é (two bytes), € (three bytes)
+    example.wait_for("Typed: h")
+    example.send("\x7f\r")
+    # The canvas gives é and € two columns each; the terminal draws them in
+    # one, so each is followed by a space that keeps the columns aligned.
+    example.wait_for("Entered: h\xe9 llo\u20ac")
+    example.send("ab\x7f")
+    example.wait_for("Typed: a |")
+
+
+def test_click_and_drag_move_a_box(example):
+    # Press on the Red box's "drag me" (row 9), drag 5 right and 2 down, release.
+    example.send("\x1b[<0;4;10M")
+    example.wait_for("Mouse: Move at (3, 2) in Red [left]")
+    example.send("\x1b[<32;6;11M\x1b[<32;9;12M")
+    example.send("\x1b[<0;9;12m")
+    example.wait_for("Mouse: LeftButtonUp")
+    example.pump(0.2)
+    rows = example.text().splitlines()
+    assert rows[9][5:9] == " Red", example.text()
+    assert rows[11][6:13] == "drag me", example.text()
+
+
+def test_wheel_reaches_the_widget_under_the_pointer(example):
+    example.send("\x1b[<64;3;15M")
+    example.wait_for("Mouse: WheelUp at (2, 1) in Blue")
+    example.send("\x1b[<65;3;15M")
+    example.wait_for("Mouse: WheelDown at (2, 1) in Blue")
+
+
+def test_ctrl_c_ends_at_once_and_gives_the_terminal_back(example):
+    example.send("\x03")
+    assert example.finish() == 0
+    example.assert_terminal_given_back()
+
+
+@pytest.mark.parametrize("sig", [signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGINT],
+                         ids=["SIGTERM", "SIGHUP", "SIGQUIT", "SIGINT"])
+def test_a_signal_gives_the_terminal_back_and_still_ends_the_process(example, sig):
+    example.process.send_signal(sig)
+    assert example.finish() == -sig
+    example.assert_terminal_given_back()
+
+
+def test_python_exception_gives_the_terminal_back():
+    if BUILD and os.path.isdir(os.path.join(BUILD, "python")):
+        sys.path.insert(0, os.path.join(BUILD, "python"))
+    try:
+        import vellum  # noqa: F401
+    except ImportError:
+        pytest.skip("the vellum module is not built")
+    program = ("import vellum\n"
+               "tui = vellum.Tui()\n"
+               "tui.init()\n"
+               "tui.processEvents()\n"
+               "raise RuntimeError('boom')\n")
+    env_path = os.pathsep.join(p for p in sys.path if p)
+    run = TerminalRun(["env", "PYTHONPATH=" + env_path, sys.executable, "-c", program])
+    try:
+        assert run.finish() == 1
+        assert b"RuntimeError: boom" in bytes(run.output)
+        run.assert_terminal_given_back()
+    finally:
+        run.close()
+
+
+@pytest.mark.skipif(shutil.which("tmux") is None, reason="tmux is not installed")
+def test_tmux_history_survives_the_run(tmp_path):
+    socket = "vellum-test-%d" % os.getpid()
+    tmux = ["tmux", "-L", socket]
+    marker = tmp_path / "done"
+
+    def history():
+        return int(subprocess.run(tmux + ["display", "-p", "-t", "t", "#{history_size}"],
+                                  capture_output=True, text=True, check=True).stdout)
+
+    def wait(predicate, what):
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            if predicate():
+                return
+            time.sleep(0.05)
+        raise AssertionError(what)
+
+    def pane():
+        return subprocess.run(tmux + ["capture-pane", "-p", "-t", "t"],
+                              capture_output=True, text=True).stdout
+
+    subprocess.run(tmux + ["new-session", "-d", "-x", "80", "-y", "24", "-s", "t",
+                           "bash --norc --noprofile"], check=True)
+    try:
+        subprocess.run(tmux + ["send-keys", "-t", "t",
+                               "for i in $(seq 40); do echo line $i; done; printf '\\033[H\\033[2J'",
+                               "Enter"], check=True)
+        wait(lambda: history() >= 40, "shell history did not fill")
+        before = history()
+        command = "stty -g > %s.before; %s; stty -g > %s.after; touch %s" % (
+            marker, EXAMPLE, marker, marker)
+        subprocess.run(tmux + ["send-keys", "-t", "t", command, "Enter"], check=True)
+        wait(lambda: "Status (Ctrl+C quits)" in pane(), "example did not start")
+        subprocess.run(tmux + ["send-keys", "-t", "t", "C-c"], check=True)
+        wait(marker.exists, "example did not end on Ctrl+C")
+        assert history() == before
+        assert (tmp_path / "done.before").read_text() == (tmp_path / "done.after").read_text()
+        flags = subprocess.run(
+            tmux + ["display", "-p", "-t", "t", "#{cursor_flag} #{mouse_any_flag} #{alternate_on}"],
+            capture_output=True, text=True, check=True).stdout.split()
+        assert flags == ["1", "0", "0"]
+    finally:
+        subprocess.run(tmux + ["kill-server"], capture_output=True)
