@@ -13,6 +13,9 @@ namespace {
 CallableSlot* liveSlots = nullptr;
 bool exiting = false;
 
+// Events are handed over as new objects (py::cast of the engine's own
+// reference would find the caller's object when Python passed it in).
+
 // Calls the slot's callable with the arguments, holding the GIL. A Python
 // exception leaves as error_already_set and unwinds the engine to the bound
 // call that entered it, which raises it again.
@@ -66,7 +69,7 @@ MouseCallback makeMouseCallback(const std::optional<py::function>& callable) {
     auto slot = std::make_shared<CallableSlot>(*callable);
     return [slot](const MouseEvent& event) {
         py::gil_scoped_acquire gil;
-        invoke(slot, py::cast(event, py::return_value_policy::copy));
+        invoke(slot, py::cast(MouseEvent(event)));
     };
 }
 
@@ -75,7 +78,7 @@ KeyboardCallback makeKeyboardCallback(const std::optional<py::function>& callabl
     auto slot = std::make_shared<CallableSlot>(*callable);
     return [slot](const KeyboardEvent& event) {
         py::gil_scoped_acquire gil;
-        invoke(slot, py::cast(event, py::return_value_policy::copy));
+        invoke(slot, py::cast(KeyboardEvent(event)));
     };
 }
 
