@@ -10,7 +10,7 @@ jobs=$(nproc)
 bash scripts/setup.sh
 
 echo "== build (release with debug info)"
-cmake -S . -B build -G Ninja -DVELLUM_BENCH=ON >/dev/null
+cmake -S . -B build -G Ninja -DVELLUM_BENCH=ON -DVELLUM_PYTHON=ON >/dev/null
 cmake --build build -j "$jobs"
 echo "== C++ tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
@@ -40,5 +40,17 @@ fi
 echo "== Python tests"
 export VELLUM_BUILD_DIR="$root/build"
 python3 -m pytest -q tests/python
+
+echo "== Python module under address and undefined-behaviour sanitizers: ownership and lifetime tests"
+cmake -S . -B build-python-asan -G Ninja -DVELLUM_PYTHON=ON -DVELLUM_SANITIZE=ON \
+    -DVELLUM_TESTS=OFF -DVELLUM_EXAMPLES=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build-python-asan --target vellum_python -j "$jobs"
+# The interpreter is not built with the sanitizer, so its runtime is preloaded;
+# Python's own allocations are not tracked for leaks.
+VELLUM_BUILD_DIR="$root/build-python-asan" \
+    LD_PRELOAD="$(g++ -print-file-name=libasan.so)" \
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    python3 -m pytest -q -p no:cacheprovider tests/python/test_lifetime.py \
+    tests/python/test_trampolines.py tests/python/test_e2e.py
 
 echo "all tests passed"
