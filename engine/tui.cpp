@@ -237,6 +237,10 @@ void Tui::postInputEvent(const InputEvent& event) {
 }
 
 void Tui::forgetWidget(Widget* widget) {
+    forgetWidgetEverywhere(widget);
+}
+
+void Tui::forgetWidgetEverywhere(Widget* widget) {
     for (Tui* engine : liveEngines()) {
         State& st = *engine->state_;
         eraseAll(st.rootWidgets, widget);

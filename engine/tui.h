@@ -60,9 +60,13 @@ public:
     // from any thread. Lets programs and tests feed input without a reader.
     void postInputEvent(const InputEvent& event);
 
-    // Called by the widget destructor: forgets every reference the engine or
-    // its decoder holds to the widget (roots, focus, pending deletes, drag target).
+    // Forgets every reference any live engine or its decoder holds to the
+    // widget (roots, focus, pending deletes, drag target).
     void forgetWidget(Widget* widget);
+    // The same without an engine at hand: the widget destructor calls it
+    // whether or not an instance is current, since an engine that is not the
+    // current one may still list the widget.
+    static void forgetWidgetEverywhere(Widget* widget);
 
     ConsoleDevice& device();
 

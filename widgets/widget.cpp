@@ -61,10 +61,9 @@ Widget::~Widget() {
     for (LifeGuard* guard = guards_; guard != nullptr; guard = guard->next_) {
         guard->widget_ = nullptr;
     }
-    if (Tui* tui = Tui::instance()) {
-        tui->removeRootWidget(this);
-        tui->forgetWidget(this);
-    }
+    // Not only the current engine: one that is no longer current may still
+    // list this widget, and there may be no current engine at all.
+    Tui::forgetWidgetEverywhere(this);
     for (Widget* container : listedIn_) eraseFirst(container->children, this);
     for (Widget* child : children) eraseFirst(child->listedIn_, this);
     if (parent != nullptr) eraseFirst(parent->adopted_, this);

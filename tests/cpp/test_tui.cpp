@@ -444,5 +444,29 @@ TEST(TuiForget, DestroyedWidgetLeavesNoReferenceBehind) {
     h.pump();
 }
 
+// A newer engine destroyed before the widget leaves no engine current, yet
+// the older one still lists the widget as root, focus, pending delete and
+// drag target.
+TEST(TuiForget, WidgetDestroyedWhileNoEngineIsCurrentIsForgottenByTheOlderOne) {
+    ScreenHarness older(30, 12);
+    auto* w = new Widget;
+    w->setGeometry(Rect(2, 7, 6, 2));
+    w->show();
+    w->deleteLater();
+    older.tui().focusWidget(w);
+    older.press(3, 8);
+    older.pump();
+    std::make_unique<ScreenHarness>(30, 12).reset();
+    ASSERT_EQ(Tui::instance(), nullptr);
+    delete w;
+    Tui::State& st = older.tui().state();
+    EXPECT_TRUE(st.rootWidgets.empty());
+    EXPECT_TRUE(st.pendingDeletes.empty());
+    EXPECT_EQ(st.focusedWidget, nullptr);
+    older.move(4, 8);
+    older.release(4, 8);
+    older.pump();
+}
+
 }  // namespace
 }  // namespace vellum
