@@ -1,6 +1,8 @@
 // A small native program on the process's terminal: a few coloured boxes that
-// the mouse can drag around, and a panel that shows the last key, the last
-// mouse event and what was typed. Ctrl+C ends it.
+// the mouse can drag around, a panel that shows the last key, the last mouse
+// event and what was typed, and windows with the library's widgets to try
+// (they fit beside and below the boxes on a terminal of 100 x 32). Ctrl+C
+// ends it.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -10,9 +12,12 @@
 #include "core/painter.h"
 #include "core/rect.h"
 #include "engine/tui.h"
+#include "examples/native/demo_windows.h"
+#include "examples/native/whole_characters.h"
 #include "widgets/widget.h"
 
 using namespace vellum;
+using vellum::demo::wholeCharacters;
 
 namespace {
 
@@ -79,20 +84,6 @@ std::string keyName(const KeyboardEvent& event) {
     return name + "key " + std::to_string(vk);
 }
 
-// The text without a UTF-8 character still being typed at its end, so that
-// drawing never sees half a character.
-std::string completeText(const std::string& text) {
-    size_t end = text.size();
-    size_t start = end;
-    while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) --start;
-    if (start > 0) {
-        auto lead = static_cast<unsigned char>(text[start - 1]);
-        size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        if (lead >= 0xC0 && end - (start - 1) < need) return text.substr(0, start - 1);
-    }
-    return text;
-}
-
 void eraseLastCharacter(std::string& text) {
     while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
         text.pop_back();
@@ -145,7 +136,7 @@ public:
             if (event.keyChar == '\b') {
                 eraseLastCharacter(status_.typed);
             } else if (event.keyChar == '\n') {
-                status_.entered = completeText(status_.typed);
+                status_.entered = wholeCharacters(status_.typed);
                 status_.typed.clear();
             } else {
                 status_.typed += event.keyChar;
@@ -176,9 +167,9 @@ protected:
         const int16_t width = int16_t(area.width - 2);
         painter.drawText(Rect(1, 1, width, 1), "Key: " + status_.lastKey, text);
         painter.drawText(Rect(1, 2, width, 1), "Mouse: " + status_.lastMouse, text);
-        painter.drawText(Rect(1, 3, width, 1),
-                         "Typed: " + completeText(status_.typed) + " | Entered: " + status_.entered,
-                         text);
+        painter.drawText(
+            Rect(1, 3, width, 1),
+            "Typed: " + wholeCharacters(status_.typed) + " | Entered: " + status_.entered, text);
     }
 };
 
@@ -188,6 +179,8 @@ int main() {
     try {
         Tui tui;
         tui.init();
+        demo::DemoWindows windows;
+        windows.show();
         Status status;
         Box red(status, "Red", Color(150, 40, 40), Rect(0, 7, 14, 5));
         Box green(status, "Green", Color(30, 120, 50), Rect(15, 7, 14, 5));

@@ -287,3 +287,121 @@ def test_tmux_history_survives_the_run(tmp_path):
         assert flags == ["1", "0", "0"]
     finally:
         subprocess.run(tmux + ["kill-server"], capture_output=True)
+
+
+# The widget windows are laid out for a terminal of 100 x 32, beside and below
+# the boxes of the 80 x 24 area.
+
+@pytest.fixture
+def wide_example():
+    run = TerminalRun([EXAMPLE], columns=100, lines=32)
+    try:
+        run.wait_for("Status (Ctrl+C quits)")
+        run.wait_for("No box opened yet")
+        yield run
+    finally:
+        run.close()
+
+
+def find(run, text, start=(0, 0)):
+    """Zero-based cell (x, y) of text on the screen, searching from start onwards."""
+    x0, y0 = start
+    for y in range(y0, run.screen.lines):
+        # One character per cell, so that string positions are columns; the
+        # cell behind a wide character holds nothing.
+        line = run.screen.buffer[y]
+        row = "".join(line[x].data or "\0" for x in range(run.screen.columns))
+        x = row.find(text, x0 if y == y0 else 0)
+        if x >= 0:
+            return x, y
+    raise AssertionError("%r not on screen:\n%s" % (text, run.text()))
+
+
+def click(run, x, y):
+    """A left press and release on the zero-based cell (x, y)."""
+    run.send("\x1b[<0;%d;%dM" % (x + 1, y + 1))
+    run.send("\x1b[<0;%d;%dm" % (x + 1, y + 1))
+
+
+def click_text(run, text, start=(0, 0)):
+    x, y = find(run, text, start)
+    click(run, x + 1, y)
+
+
+def test_widget_windows_leave_the_boxes_in_place(wide_example):
+    rows = wide_example.text().splitlines()
+    assert rows[7].startswith(" Red            Green")
+    assert rows[13].startswith(" Blue")
+    assert rows[20].startswith(" Status (Ctrl+C quits)")
+    for title, place in [("Layout", (80, 0)), ("Input", (80, 12)), ("Scroll area", (80, 20)),
+                         ("Terminal", (0, 24)), ("Actions", (43, 24))]:
+        assert find(wide_example, title) == place, wide_example.text()
+
+
+def test_counting_button_counts_into_the_label_and_the_table(wide_example):
+    click_text(wide_example, "Click me")
+    wide_example.wait_for("Clicks: 1")
+    click_text(wide_example, "Click me")
+    # The table is drawn after the label, so once it shows the count both do.
+    wide_example.wait_for("| Button | 2")
+    assert "Clicks: 2" in wide_example.text()
+
+
+def close_button(run, title):
+    """The red close button on the title bar of the message box titled title."""
+    x, y = find(run, title, (0, 1))  # below the debug terminal's title bar
+    row = run.screen.buffer[y]
+    return next(c for c in range(x, run.screen.columns) if row[c].bg == "ff0000"), y
+
+
+BOXES = [
+    # (button that opens the box, its message, its last button, how the box
+    # is ended, the label afterwards)
+    ("Question", "Do you like it?", "Not sure",
+     lambda run: click_text(run, "No", find(run, "Yes")), "Question returned 1"),
+    ("Error", "Nothing went wrong, really.", "Give up", lambda run: click_text(run, "Retry"),
+     "Error returned 0"),
+    ("Warning", "This box is only a warning.", "Stop",
+     lambda run: click(run, *close_button(run, "Warning")), "Warning returned -2"),
+]
+
+
+def open_box(run, opener, last_button):
+    click_text(run, opener, find(run, "Info "))
+    # A frame may arrive in pieces; the button row is the last of the box.
+    run.wait_for(last_button)
+
+
+@pytest.mark.parametrize("opener,message,last_button,end,result", BOXES,
+                         ids=["second-button", "first-button", "closed"])
+def test_message_box_shows_the_returned_index(wide_example, opener, message, last_button, end,
+                                              result):
+    open_box(wide_example, opener, last_button)
+    assert message in wide_example.text()
+    end(wide_example)
+    wide_example.wait_for(result)
+    # The box is gone and what it covered is drawn again.
+    assert message not in wide_example.text()
+    assert wide_example.text().splitlines()[13].startswith(" Blue"), wide_example.text()
+
+
+def test_a_box_opened_while_another_waits(wide_example):
+    open_box(wide_example, "Question", "Not sure")
+    # The first box's loop still delivers clicks to the other windows.
+    open_box(wide_example, "Error", "Give up")
+    click_text(wide_example, "Give up")
+    wide_example.wait_for("Error returned 1")
+    assert "Do you like it?" in wide_example.text()
+    click_text(wide_example, "Yes")
+    wide_example.wait_for("Question returned 0")
+
+
+def test_text_input_takes_the_focus_and_echoes_into_a_label(wide_example):
+    x, y = find(wide_example, "Echo:")
+    click(wide_example, x + 2, y - 1)  # the field above the echo
+    wide_example.send("h\xe9llo".encode())  # é arrives as two bytes
+    # A two-column character is drawn in one terminal column and a space.
+    wide_example.wait_for("Echo: h\xe9 llo")
+    wide_example.send("\x7f")
+    wide_example.wait_for("Echo: h\xe9 ll\n")
+    assert status_line(wide_example, "Typed:").startswith("Typed:  | Entered:  ")
