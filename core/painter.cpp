@@ -1,6 +1,7 @@
 #include "core/painter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "core/utf8.h"
@@ -20,19 +21,28 @@ struct Placement {
 };
 
 // The placement of a child from its parent's placement, the area the parent
-// gives it and its own geometry. Origins and the area's corner wrap in 16
-// bits like every stored coordinate; the area's extent is computed in 32.
+// gives it and its own geometry. Origins wrap in 16 bits like every stored
+// coordinate. The child may appear only where three rectangles meet: its own
+// at its origin, the parent's area, and the child area at the place the
+// parent's origin and its offset put it. A scrolled child area starts left of
+// or above the parent, so the child moves with it and the parent's area cuts it.
 Placement below(const Placement& up, const Rect& ca, const Rect& g) {
     Placement pl;
     pl.originX = int16_t(up.originX + ca.x + g.x);
     pl.originY = int16_t(up.originY + ca.y + g.y);
-    // A scrolled-away start of the child area still clips at the parent's edge.
-    const int16_t x = int16_t(up.area.x + std::max<int16_t>(ca.x, 0) + g.x);
-    const int16_t y = int16_t(up.area.y + std::max<int16_t>(ca.y, 0) + g.y);
-    const int32_t w = std::min(int32_t(up.area.x) + up.area.width, int32_t(x) + ca.width) - x;
-    const int32_t h = std::min(int32_t(up.area.y) + up.area.height, int32_t(y) + ca.height) - y;
-    pl.area = Rect(x, y, int16_t(std::min<int32_t>(g.width, std::max(w, 0))),
-                   int16_t(std::min<int32_t>(g.height, std::max(h, 0))));
+    const int32_t caX = int32_t(up.originX) + ca.x;
+    const int32_t caY = int32_t(up.originY) + ca.y;
+    const int32_t left = std::max({int32_t(pl.originX), int32_t(up.area.x), caX});
+    const int32_t top = std::max({int32_t(pl.originY), int32_t(up.area.y), caY});
+    const int32_t right = std::min({int32_t(pl.originX) + g.width,
+                                    int32_t(up.area.x) + up.area.width, caX + ca.width});
+    const int32_t bottom = std::min({int32_t(pl.originY) + g.height,
+                                     int32_t(up.area.y) + up.area.height, caY + ca.height});
+    constexpr int32_t kMax = INT16_MAX;
+    const int32_t x = std::min(left, kMax);
+    const int32_t y = std::min(top, kMax);
+    pl.area = Rect(int16_t(x), int16_t(y), int16_t(std::clamp(right - x, 0, kMax - x)),
+                   int16_t(std::clamp(bottom - y, 0, kMax - y)));
     return pl;
 }
 

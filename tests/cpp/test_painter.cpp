@@ -199,7 +199,8 @@ TEST_F(PainterFrame, AncestorsClipAndTheParentAreaBoundsTheLeft) {
     PaintWidget n(Rect(-2, 2, 5, 1), &p);
     EXPECT_EQ(Painter::getRealDrawableArea(c), Rect(12, 10, 4, 3));
     EXPECT_EQ(Painter::getRealDrawableArea(g), Rect(12, 10, 4, 1));
-    EXPECT_EQ(Painter::getRealDrawableArea(n), Rect(8, 12, 5, 1));
+    // Left of its parent nothing of n can appear, so its area starts there.
+    EXPECT_EQ(Painter::getRealDrawableArea(n), Rect(10, 12, 3, 1));
     g.paint = [](Painter& painter, Canvas&) {
         for (int16_t x = 0; x < 10; ++x) {
             Pixel pixel = px(Utf8Char(char('a' + x)));
@@ -229,7 +230,8 @@ TEST_F(PainterFrame, AncestorsClipAndTheParentAreaBoundsTheLeft) {
 TEST_F(PainterFrame, ScrolledChildAndHalvesAtTheLeftEdges) {
     AreaWidget s(Rect(20, 14, 8, 2), Rect(-3, 0, 8, 2));
     PaintWidget t(Rect(0, 0, 12, 2), &s);
-    EXPECT_EQ(Painter::getRealDrawableArea(t), Rect(20, 14, 8, 2));
+    // The child area, shifted three columns left, ends at column 25.
+    EXPECT_EQ(Painter::getRealDrawableArea(t), Rect(20, 14, 5, 2));
     t.paint = [](Painter& p, Canvas&) { p.drawText(Rect(0, 0, 8, 1), "ab你好cd", kRed, kBlue); };
     PaintWidget q(Rect(-2, 16, 10, 1));
     q.paint = [](Painter& p, Canvas&) { p.drawText(Rect(0, 0, 10, 1), "a你b", kGreen); };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "support/widget_test_util.h"
 #include "widgets/label.h"
 #include "widgets/scroll_widget.h"
+#include "widgets/vertical_layout_widget.h"
 
 namespace vellum {
 namespace {
@@ -114,6 +116,47 @@ TEST_F(ScrollTest, ScrolledChildrenAreShiftedAndClippedAtTheBars) {
     // rows at (4 - 2) * 1 / (7 - 5) = 1.
     EXPECT_EQ(backgroundPicture(h, kX + 9, kY, 3, 6, kKeys),
               (Rows{".TT", ".TT", ".HH", ".HH", ".TT", "TTT"}));
+}
+
+// A child away from the child area's corner, scrolled both ways, is drawn
+// where the offsets put it and clipped there, not where an unscrolled one
+// would be.
+TEST_F(ScrollTest, ScrolledChildAwayFromTheCornerIsDrawnWhereItLies) {
+    place(12, 6, true, true, Rect(0, 0, 30, 25));
+    Label mark("X", &area);
+    mark.setGeometry(Rect(3, 2, 1, 1));
+    mark.show();
+    Label wide("wxyz", &area);
+    wide.setGeometry(Rect(6, 4, 4, 1));
+    wide.show();
+    area.setOffsets(1, 2);
+    h.pump();
+    EXPECT_EQ(h.region(kX, kY, 9, 4), (Rows{"         ", " X       ", "         ", "    wxyz "}));
+
+    // Scrolled past its left edge: only the part still inside the area shows.
+    area.setOffsets(1, 8);
+    h.pump();
+    EXPECT_EQ(h.region(kX, kY, 4, 4), (Rows{"    ", "    ", "    ", "yz  "}));
+}
+
+// Grandchildren of scrolled contents: a column of labels in a layout, scrolled
+// down, shows exactly its rows that the offset brings into view.
+TEST_F(ScrollTest, LayoutOfLabelsScrolledDownShowsItsLowerRows) {
+    place(12, 5, true, false, Rect(0, 0, 0, 0));
+    VerticalLayoutWidget column(&area);
+    column.setGeometry(Rect(0, 0, 8, 8));
+    column.show();
+    std::vector<std::unique_ptr<Label>> rows;
+    for (int i = 0; i < 8; ++i) {
+        rows.push_back(std::make_unique<Label>("row" + std::to_string(i), &column));
+        rows.back()->setGeometry(Rect(0, 0, 8, 1));
+        rows.back()->show();
+    }
+    area.setOffsets(3, 0);
+    ASSERT_EQ(offsets(), (Offsets{3, 0}));
+    h.pump();
+    EXPECT_EQ(h.region(kX, kY, 6, 6),
+              (Rows{"row3  ", "row4  ", "row5  ", "row6  ", "row7  ", "      "}));
 }
 
 TEST_F(ScrollTest, FittingContentAndSwitchedOffBarsKeepOffsetsAtZero) {
