@@ -28,14 +28,23 @@ void registerTui(py::module_& m) {
                 return view;
             },
             "Get the main canvas")
-        .def("addRootWidget", &Tui::addRootWidget, py::arg("widget"), EngineGuard(),
-             "Add a root-level widget")
+        .def(
+            "addRootWidget",
+            [](Tui& self, Widget* widget) {
+                // A null root would be drawn and hit-tested: None adds nothing.
+                if (widget != nullptr) self.addRootWidget(widget);
+            },
+            py::arg("widget"), EngineGuard(), "Add a root-level widget")
         .def("removeRootWidget", &Tui::removeRootWidget, py::arg("widget"), EngineGuard(),
              "Remove a root-level widget")
         .def("width", &Tui::width, "Get screen width")
         .def("height", &Tui::height, "Get screen height")
-        .def("deleteWidgetLater", &Tui::deleteWidgetLater, py::arg("widget"),
-             "Schedule a widget for deletion after event processing")
+        .def(
+            "deleteWidgetLater",
+            [](Tui& self, Widget* widget) {
+                if (widget != nullptr) self.deleteWidgetLater(widget);
+            },
+            py::arg("widget"), "Schedule a widget for deletion after event processing")
         .def("focusWidget", &Tui::focusWidget, py::arg("widget"), EngineGuard(),
              "Set focus to a widget")
         .def("isFocusedWidget", &Tui::isFocusedWidget, py::arg("widget"),

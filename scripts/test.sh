@@ -22,6 +22,17 @@ echo "== C++ tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
+echo "== threaded tests under ThreadSanitizer"
+# Only the programs that run the reader thread next to the main loop.
+tsan_tests="test_tui test_input_reader test_terminal_device test_message_box test_debug_terminal test_input_flood"
+cmake -S . -B build-tsan -G Ninja -DVELLUM_TSAN=ON -DVELLUM_EXAMPLES=OFF >/dev/null
+# shellcheck disable=SC2086
+cmake --build build-tsan --target $tsan_tests -j "$jobs"
+for t in $tsan_tests; do
+    echo "-- $t"
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "build-tsan/tests/cpp/$t" --gtest_brief=1
+done
+
 echo "== fuzzers (bounded time each, address and undefined-behaviour sanitizers)"
 if ls fuzz/fuzz_*.cpp >/dev/null 2>&1; then
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELLUM_FUZZ=ON -DVELLUM_TESTS=OFF \
@@ -29,11 +40,19 @@ if ls fuzz/fuzz_*.cpp >/dev/null 2>&1; then
     cmake --build build-fuzz -j "$jobs"
     for f in build-fuzz/fuzz/fuzz_*; do
         [ -x "$f" ] || continue
-        echo "-- $(basename "$f")"
-        mkdir -p "build-fuzz/corpus/$(basename "$f")"
+        name=$(basename "$f")
+        echo "-- $name"
+        mkdir -p "build-fuzz/corpus/$name"
+        status=0
         "$f" -max_total_time="${VELLUM_FUZZ_SECONDS:-20}" -print_final_stats=1 \
-            "build-fuzz/corpus/$(basename "$f")" 2>&1 | grep -E "stat::number_of_executed_units|ERROR|SUMMARY" || true
-        test "${PIPESTATUS[0]}" -eq 0
+            -artifact_prefix="build-fuzz/$name-" "build-fuzz/corpus/$name" \
+            >"build-fuzz/$name.log" 2>&1 || status=$?
+        grep -E "stat::number_of_executed_units" "build-fuzz/$name.log" || true
+        if [ "$status" -ne 0 ]; then
+            tail -n 60 "build-fuzz/$name.log"
+            echo "$name failed (exit status $status); the input is saved as build-fuzz/$name-*"
+            exit 1
+        fi
     done
 fi
 
@@ -45,10 +64,11 @@ echo "== Python module under address and undefined-behaviour sanitizers: ownersh
 cmake -S . -B build-python-asan -G Ninja -DVELLUM_PYTHON=ON -DVELLUM_SANITIZE=ON \
     -DVELLUM_TESTS=OFF -DVELLUM_EXAMPLES=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-python-asan --target vellum_python -j "$jobs"
-# The interpreter is not built with the sanitizer, so its runtime is preloaded;
-# Python's own allocations are not tracked for leaks.
+# The interpreter is not built with the sanitizer, so its runtime is preloaded,
+# with the C++ runtime whose exception entry points it intercepts; Python's own
+# allocations are not tracked for leaks.
 VELLUM_BUILD_DIR="$root/build-python-asan" \
-    LD_PRELOAD="$(g++ -print-file-name=libasan.so)" \
+    LD_PRELOAD="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=libstdc++.so)" \
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     python3 -m pytest -q -p no:cacheprovider tests/python/test_lifetime.py \
     tests/python/test_trampolines.py tests/python/test_e2e.py

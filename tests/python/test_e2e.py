@@ -274,3 +274,20 @@ def test_widgets_dropped_inside_a_callback_leave_the_screen(run):
     p.click(*p.find("Quit"))
     assert p.finish()[0] == 0
     assert p.reports() == [["dropped"], ["end"]]
+
+
+def test_none_where_a_root_widget_is_taken(run):
+    p = run("""
+        tui = vellum.Tui()
+        tui.init()
+        tui.addRootWidget(None)
+        tui.deleteWidgetLater(None)
+        move = vellum.MouseEvent()
+        move.x, move.y = 3, 3
+        tui.postInputEvent(move)
+        tui.processEvents()
+        report("survived")
+        tui.deinit()
+    """)
+    assert p.finish()[0] == 0
+    assert p.reports() == [["survived"]]
