@@ -15,6 +15,7 @@ public:
     void push(const InputEvent& event) {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(event);
+        if (queue_.size() > highWater_) highWater_ = queue_.size();
     }
 
     std::optional<InputEvent> tryPop() {
@@ -22,6 +23,13 @@ public:
         if (queue_.empty()) return std::nullopt;
         std::optional<InputEvent> front(std::move(queue_.front()));
         queue_.pop_front();
+        // A deque keeps the index it grew for a burst after it empties; let
+        // it go once a large burst has been taken, so memory returns to where
+        // it was before the burst.
+        if (queue_.empty() && highWater_ > kKeptCapacity) {
+            std::deque<InputEvent>().swap(queue_);
+            highWater_ = 0;
+        }
         return front;
     }
 
@@ -31,8 +39,11 @@ public:
     }
 
 private:
+    static constexpr size_t kKeptCapacity = 1024;
+
     mutable std::mutex mutex_;
     std::deque<InputEvent> queue_;
+    size_t highWater_ = 0;
 };
 
 }  // namespace vellum

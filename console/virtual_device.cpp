@@ -186,6 +186,8 @@ size_t VirtualDevice::readInput(ConsoleHandle, ConsoleInputRecord* records, size
     size_t n = std::min(capacity, input_.size());
     std::copy_n(input_.begin(), n, records);
     input_.erase(input_.begin(), input_.begin() + ptrdiff_t(n));
+    // Give back the index a large burst grew, as a console's own buffer would.
+    if (input_.empty()) std::deque<ConsoleInputRecord>().swap(input_);
     return n;
 }
 

@@ -23,7 +23,35 @@ uint32_t columns(int32_t w) {
 
 void Label::setText(const std::string& newText) {
     text = newText;
+    measuredFor_ = SIZE_MAX;
     if (autoResize) resizeToContent();
+}
+
+void Label::appendText(std::string_view more) {
+    if (measuredFor_ != text.size()) {
+        measuredEnd_ = 0;
+        measuredRows_ = 0;
+        measuredWidest_ = 0;
+    }
+    measuredFor_ = SIZE_MAX;
+    text.append(more);
+    if (!autoResize) return;
+
+    // The same size getMultiRowPrintSize gives, from the rows not yet measured.
+    const std::string_view all(text);
+    size_t begin = measuredEnd_;
+    for (size_t lineFeed; (lineFeed = all.find('\n', begin)) != std::string_view::npos;
+         begin = lineFeed + 1) {
+        measuredWidest_ =
+            std::max(measuredWidest_, getPrintWidth(all.substr(begin, lineFeed - begin)));
+        ++measuredRows_;
+        measuredEnd_ = lineFeed + 1;
+    }
+    measuredFor_ = text.size();
+    const int32_t widest = std::max(measuredWidest_, getPrintWidth(all.substr(measuredEnd_)));
+    const int64_t rows = std::min<int64_t>(measuredRows_ + 1, INT32_MAX);
+    const Rect g = geometry();
+    setGeometry(Rect(g.x, g.y, to16(widest), to16(int32_t(rows))));
 }
 
 void Label::setTextBackgroundColor(const Color& color) {

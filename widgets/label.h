@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/color.h"
 #include "core/size.h"
@@ -21,6 +24,10 @@ public:
     Size getMinimumSize() const override;
 
     void setText(const std::string& newText);
+    // Adds to the end of the text. With auto-resize on, only the appended
+    // rows are measured, so a log that grows by small pieces costs the size
+    // of each piece rather than the size of the whole text.
+    void appendText(std::string_view more);
     const std::string& getText() const { return text; }
     void setTextColor(const Color& color) { textColor = color; }
     void setTextBackgroundColor(const Color& color);
@@ -38,6 +45,15 @@ protected:
     bool wordWrap = true;
     bool autoResize = false;
     bool alignCenter = false;
+
+private:
+    // What appendText measured: the complete rows (up to and including the
+    // last line feed) of the text as it was when `text` had measuredFor_
+    // bytes. Any other length means the text changed some other way.
+    size_t measuredFor_ = SIZE_MAX;
+    size_t measuredEnd_ = 0;
+    int64_t measuredRows_ = 0;
+    int32_t measuredWidest_ = 0;
 };
 
 }  // namespace vellum

@@ -33,7 +33,8 @@ void TerminalWindow::fitViewToWindow_() {
 
 void TerminalWindow::write(std::string_view text) {
     outputText.append(text);
-    outputLabel.setText(outputText);
+    // The label holds the same text; appending keeps a long log cheap to grow.
+    outputLabel.appendText(text);
     fitViewToWindow_();
     scrollArea.scrollToBottom();
 }

@@ -380,6 +380,31 @@ TEST(InputParser, EndlessSequencesStayBoundedAndLetTheNextKeyThrough) {
     }
 }
 
+TEST(InputParser, RandomBytesKeepTheStateBoundedAndLetTheNextKeyThrough) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::string noise(1 << 20, '\0');
+        for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+
+        InputParser parser;
+        std::vector<ConsoleInputRecord> out;
+        for (size_t at = 0; at < noise.size(); at += 4096) {
+            parser.feed(std::string_view(noise).substr(at, 4096), t0, out);
+            ASSERT_LE(parser.pendingSize(), InputParser::kMaxSequenceLength);
+        }
+        // Whatever state the noise left behind, a pause settles it and the
+        // next key arrives as itself; a cursor key needs no pause at all.
+        const size_t before = out.size();
+        parser.feed("q", t0 + 1s, out);
+        ASSERT_GE(out.size(), before + 2);
+        EXPECT_EQ(describe({out.end() - 2, out.end()}), std::vector<std::string>{key('Q', 'q')});
+        parser.feed(noise.substr(0, 4096), t0 + 2s, out);
+        parser.feed("\x1b[B", t0 + 2s, out);
+        EXPECT_EQ(describe({out.end() - 2, out.end()}), std::vector<std::string>{key(40, 0)});
+    }
+}
+
 TEST(InputParser, OverlongSequenceIsDroppedEvenWhenItEndsLikeAKey) {
     // 300 parameter bytes then 'A' would be Up if the length were not capped.
     std::string bytes = "\x1b[" + std::string(150, '1') + ";" + std::string(149, '5') + "A" + "b";

@@ -72,6 +72,43 @@ TEST(LabelTest, AutoResizeKeepsThePositionAndFitsTheText) {
     EXPECT_THROW_MESSAGE(bad.setText("\x80"), std::invalid_argument, "不正确的UTF-8序列");
 }
 
+TEST(LabelTest, AppendingMeasuresLikeSettingTheWholeText) {
+    // Pieces that split rows, characters and line feeds every which way; the
+    // size after each must be the size of the whole text set at once.
+    const std::vector<std::string> pieces = {
+        "", "ab", "c\n", "\n", "你", "好\nxy", "z", "\n\nlonger row here", "", "\nq\n", "é"};
+    Label appended("", nullptr);
+    appended.setGeometry({3, 4, 1, 1});
+    appended.setAutoResize(true);
+    std::string whole;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i == 5) {
+            // A text set in between starts the measurement afresh.
+            whole = "reset\n";
+            appended.setText(whole);
+        }
+        whole += pieces[i];
+        appended.appendText(pieces[i]);
+        Label set(whole, nullptr);
+        set.setGeometry({3, 4, 1, 1});
+        set.setAutoResize(true);
+        EXPECT_EQ(appended.getText(), whole);
+        EXPECT_EQ(appended.geometry(), set.geometry()) << i;
+    }
+
+    // Appended while auto-resize was off, then switched on: measured whole.
+    appended.setAutoResize(false);
+    appended.appendText("\na much wider row than any before");
+    EXPECT_EQ(appended.geometry().height, 7);
+    appended.setAutoResize(true);
+    appended.appendText("!");
+    EXPECT_EQ(appended.geometry(), Rect(3, 4, 33, 8));
+
+    Label bad("", nullptr);
+    bad.setAutoResize(true);
+    EXPECT_THROW_MESSAGE(bad.appendText("ok\n\x80"), std::invalid_argument, "不正确的UTF-8序列");
+}
+
 TEST(LabelTest, WrapContinuesOnTheNextRowWhileCutDropsTheRest) {
     LabelScreen wrap("abcdefghij", 6, 2);
     EXPECT_EQ(wrap.shown(), (Rows{"abcdef", "ghij  "}));
