@@ -324,10 +324,10 @@ TEST(TerminalDevice, GlyphWidthFallsBackToWcwidthWhenTheTerminalIsSilent) {
 
 // --- giving the terminal back when the process ends --------------------------
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizer = true;
 #else
-constexpr bool kAddressSanitizer = false;
+constexpr bool kSanitizer = false;
 #endif
 
 enum class Ending { Exit, Terminate, Fault, Signal };
@@ -342,7 +342,7 @@ class TerminalGivenBack : public ::testing::TestWithParam<EndingCase> {};
 
 TEST_P(TerminalGivenBack, WhenTheProcessEndsWhilePrepared) {
     const EndingCase& c = GetParam();
-    if (c.ending == Ending::Fault && kAddressSanitizer) {
+    if (c.ending == Ending::Fault && kSanitizer) {
         // The sanitizers catch the fault first and end the process without
         // running any handler of the program.
         GTEST_SKIP() << "faults are the sanitizers' own under sanitizers";
@@ -386,8 +386,8 @@ TEST_P(TerminalGivenBack, WhenTheProcessEndsWhilePrepared) {
     if (c.ending == Ending::Exit) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
-    } else if (!(c.signal == SIGSEGV && kAddressSanitizer)) {
-        // The cause of death stays the signal (AddressSanitizer handles SIGSEGV
+    } else if (!(c.signal == SIGSEGV && kSanitizer)) {
+        // The cause of death stays the signal (a sanitizer handles SIGSEGV
         // itself after us, and ends the process its own way).
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WTERMSIG(status), c.signal);
