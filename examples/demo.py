@@ -1,0 +1,319 @@
+"""Vellum showcase: every widget class and every kind of callback in one screen.
+
+Run it in a terminal with 24-bit colour and mouse reporting, at least 120 x 36 cells:
+
+    python3 examples/demo.py
+
+Drag windows by their title bars, use the three title buttons (resize mode,
+maximise, close), click, type and scroll. Quit with the Quit button or Ctrl+C.
+"""
+
+import math
+
+import vellum
+from vellum import Color, Rect, Size, SizePolicy, EventProcessResult, MouseEventType
+
+WHITE = Color(255, 255, 255)
+GREY = Color(160, 160, 160)
+PANEL = Color(40, 44, 52)
+LABELS = {"information": "Info", "question": "Question", "warning": "Warning", "error": "Error"}
+SWATCHES = {
+    "Red": Color(200, 40, 40),
+    "Green": Color(40, 170, 70),
+    "Blue": Color(40, 90, 210),
+}
+
+
+class Sparkline(vellum.Widget):
+    """A widget drawn entirely from Python: a bar chart of the last clicks.
+
+    Clicking inside it adds a bar whose height follows the clicked row; the
+    right button clears it. It shows the two overridable slots a custom widget
+    usually needs, draw and mouseEvent.
+    """
+
+    def __init__(self, parent=None, on_change=None):
+        super().__init__(parent)
+        self.bars = [2, 4, 3, 6, 5, 7, 4]
+        self.on_change = on_change
+
+    def draw(self):
+        super().draw()  # background and children
+        painter = vellum.Painter(self)
+        box = self.geometry()
+        for i, value in enumerate(self.bars[-(box.width // 2):]):
+            top = max(0, box.height - value)
+            shade = 90 + 20 * (value % 8)
+            painter.fill(Rect(2 * i, top, 1, box.height - top), Color(shade, 200, 255 - shade))
+        painter.drawText(Rect(0, 0, box.width, 1), "click me", GREY)
+
+    def mouseEvent(self, event):
+        box = self.geometry()
+        if event.eventType == MouseEventType.Click:
+            self.bars.append(max(1, box.height - event.y))
+            self._changed(f"bar of height {self.bars[-1]}")
+            return EventProcessResult.Finished
+        if event.eventType == MouseEventType.RightButtonUp:
+            self.bars.clear()
+            self._changed("cleared")
+            return EventProcessResult.Finished
+        return super().mouseEvent(event)
+
+    def _changed(self, what):
+        if self.on_change:
+            self.on_change(what)
+
+
+def make_window(title, x, y, width, height, title_bg=Color(90, 110, 160)):
+    window = vellum.Window()
+    window.setTitle(title)
+    window.setTitleColor(WHITE, title_bg)
+    window.setGeometry(Rect(x, y, width, height))
+    window.setBackgroundColor(PANEL)
+    return window
+
+
+def fill_window(window, margin=(0, 1, 0, 1)):
+    """A margin container and a vertical layout filling the window's client area."""
+    outer = vellum.MaximizeContainerWidget(window)
+    outer.show()
+    margins = vellum.MarginContainerWidget(outer)
+    margins.setMargin(*margin)
+    margins.show()
+    column = vellum.VerticalLayoutWidget(margins)
+    column.show()
+    return [outer, margins, column], column
+
+
+def row_label(text, parent, color=WHITE):
+    label = vellum.Label(text, parent)
+    label.setTextColor(color)
+    label.setGeometry(Rect(0, 0, 26, 1))
+    label.setHorizontalSizePolicy(SizePolicy.Expanding)
+    label.show()
+    return label
+
+
+class Demo:
+    """Builds the screen and keeps every widget alive for as long as it runs."""
+
+    def __init__(self, tui):
+        self.tui = tui
+        self.keep = []  # widgets are owned by Python: hold them here
+        self.clicks = 0
+        tui.processEvents()  # first frame: learns the terminal's size
+        width = max(tui.width(), 120)
+        self.log = self._log_window(width)
+        self._controls_window()
+        self._choice_window()
+        self._canvas_window(width)
+        self._table_window()
+        self._scroll_window()
+        self._message_window(width)
+        self._custom_window(width)
+        self.write("Vellum demo ready: drag titles, click, type. Ctrl+C or Quit to leave.")
+
+    def write(self, line):
+        self.log.write(line + "\n")
+
+    def _hold(self, *widgets):
+        self.keep.extend(widgets)
+        return widgets[0]
+
+    def _log_window(self, width):
+        log = vellum.TerminalWindow()
+        log.setTitle("Event log")
+        log.setGeometry(Rect(width - 40, 27, 40, 9))
+        log.show()
+        return self._hold(log)
+
+    def _controls_window(self):
+        window = make_window("Controls", 0, 6, 30, 15)
+        parts, column = fill_window(window)
+        counter = row_label("Clicks: 0", column)
+        button = vellum.Button("Count", column)
+        button.setMinimumSize(Size(-1, 1))
+        button.setHorizontalSizePolicy(SizePolicy.Shrink)
+        button.setVerticalSizePolicy(SizePolicy.Shrink)
+        button.show()
+
+        def count():
+            self.clicks += 1
+            counter.setText(f"Clicks: {self.clicks}")
+            self.write(f"button clicked {self.clicks} time(s)")
+
+        button.on_click(count)
+        gap = row_label("", column)
+        prompt = row_label("Type here (UTF-8 welcome):", column, GREY)
+        field = vellum.LineTextInput(column)
+        field.setGeometry(Rect(0, 0, 26, 1))
+        field.setHorizontalSizePolicy(SizePolicy.Expanding)
+        field.setBackgroundColor(Color(20, 20, 20))
+        field.show()
+        echo = row_label("You typed: ", column, Color(150, 220, 150))
+
+        def typed(text):
+            echo.setText("You typed: " + text)
+
+        field.on_text_changed(typed)
+
+        def key(event):
+            if event.eventType == vellum.KeyboardEventType.KeyDown and event.keyChar == "\n":
+                self.write("Enter in the text field: " + field.getText())
+
+        field.on_keyboard_event(key)
+        field.setText("héllo, 世界")
+        gap2 = row_label("", column)
+        quit_button = vellum.Button("Quit", column)
+        quit_button.setMinimumSize(Size(-1, 1))
+        quit_button.setHorizontalSizePolicy(SizePolicy.Shrink)
+        quit_button.setVerticalSizePolicy(SizePolicy.Shrink)
+        quit_button.show()
+        quit_button.on_click(self.tui.quit)
+        window.on_close(lambda: self.write("Controls window closed"))
+        window.show()
+        self._hold(window, *parts, counter, button, gap, prompt, field, echo, gap2, quit_button)
+
+    def _choice_window(self):
+        window = make_window("Colour", 0, 21, 30, 9, Color(120, 80, 140))
+        parts, column = fill_window(window)
+        swatch = row_label("  swatch  ", column)
+        swatch.setTextBackgroundColor(SWATCHES["Red"])
+        group = vellum.RadioButtonGroup()
+        buttons = []
+        for i, name in enumerate(SWATCHES):
+            radio = vellum.RadioButton(name, column)
+            radio.setGeometry(Rect(0, 0, 20, 1))
+            radio.show()
+            group.addButton(radio, i)
+
+            def changed(checked, name=name):
+                if checked:
+                    swatch.setTextBackgroundColor(SWATCHES[name])
+                    self.write(f"colour {name}")
+
+            radio.on_checked_changed(changed)
+            buttons.append(radio)
+        buttons[0].setChecked(True)
+        window.show()
+        self._hold(window, *parts, swatch, group, *buttons)
+
+    def _canvas_window(self, width):
+        window = make_window("Canvas", width - 40, 0, 40, 12, Color(60, 130, 110))
+        canvas = vellum.CanvasWidget(window)
+        canvas.setSize(38, 10)
+        canvas.setGeometry(Rect(1, 0, 38, 10))
+        for y in range(10):
+            for x in range(38):
+                # a sunset: sky gradient, a sun, and a sea band
+                dx, dy = (x - 19) / 2.0, y - 6
+                if y >= 7:
+                    ripple = int(30 * math.sin(x / 2.0 + y))
+                    bg = Color(20, 60 + ripple // 2, 120 + ripple)
+                elif dx * dx + dy * dy <= 9:
+                    bg = Color(255, 200 - 10 * y, 60)
+                else:
+                    bg = Color(255 - 18 * y, 90 + 8 * y, 120 + 12 * y)
+                canvas.setPixel(x, y, vellum.Pixel(bg, bg, " "))
+
+        def paint(event):
+            if 0 <= event.x < 38 and 0 <= event.y < 10:
+                canvas.setPixel(event.x, event.y, vellum.Pixel(WHITE, WHITE, " "))
+
+        canvas.on_mouse_drag(paint)  # drag inside the picture to draw on it
+        canvas.on_mouse_clicked(lambda e: self.write(f"canvas clicked at ({e.x}, {e.y})"))
+        canvas.show()
+        window.show()
+        self._hold(window, canvas)
+
+    def _table_window(self):
+        window = make_window("Table", 31, 20, 29, 15, Color(150, 110, 50))
+        table = vellum.TableWidget(window)
+        table.setSize(5, 3)
+        rows = [("Widget", "Cells", "Ok"), ("Window", "40", "yes"), ("Label", "12", "yes"),
+                ("Table", "30", "yes"), ("Canvas", "340", "yes")]
+        for r, row in enumerate(rows):
+            for c, text in enumerate(row):
+                table.setCell(r, c, text)
+        table.setGeometry(Rect(1, 1, 27, 11))
+
+        def hover(event):
+            row = (event.y - 1) // 2
+            window.setTitle(f"Table: row {row}" if 0 <= row < 5 else "Table")
+
+        table.on_mouse_moved(hover)
+        table.show()
+        window.show()
+        self._hold(window, table)
+
+    def _scroll_window(self):
+        window = make_window("Scroll area", 61, 20, 19, 15, Color(70, 120, 170))
+        scroll = vellum.ScrollWidget(window)
+        scroll.setGeometry(Rect(0, 0, 19, 14))
+        scroll.setScrollable(True, True)
+        lines = [f"{i:02d} {'=' * (i % 17)} line {i} of the scroll demo" for i in range(40)]
+        label = vellum.Label("\n".join(lines), scroll)
+        label.setAutoResize(True)
+        label.setTextColor(Color(220, 220, 160))
+        label.show()
+
+        def wheel(event):
+            if event.eventType in (MouseEventType.WheelUp, MouseEventType.WheelDown):
+                self.write(f"wheel {event.eventType.name} over the scroll area")
+
+        scroll.on_mouse_event(wheel)
+        scroll.show()
+        window.show()
+        self._hold(window, scroll, label)
+
+    def _message_window(self, width):
+        window = make_window("Message boxes", width - 40, 12, 40, 7, Color(170, 60, 60))
+        parts, column = fill_window(window)
+        result = row_label("Pick a box", column, GREY)
+        row = vellum.HorizontalLayoutWidget(column)
+        row.setHorizontalSizePolicy(SizePolicy.Expanding)
+        row.setGeometry(Rect(0, 0, 38, 1))
+        row.show()
+        buttons = []
+        for kind in ("information", "question", "warning", "error"):
+            button = vellum.Button(LABELS[kind], row)
+            button.setMinimumSize(Size(-1, 1))
+            button.setHorizontalSizePolicy(SizePolicy.Shrink)
+            button.setVerticalSizePolicy(SizePolicy.Shrink)
+            button.show()
+
+            def open_box(kind=kind):
+                box = getattr(vellum.MessageBoxWindow, kind)
+                index = box(kind.capitalize(), f"This is a {kind} box.\nPick a button.",
+                            ["OK", "Cancel", "Help"])
+                result.setText(f"{kind}: returned {index}")
+                self.write(f"{kind} box returned {index}")
+
+            button.on_click(open_box)
+            buttons.append(button)
+        window.show()
+        self._hold(window, *parts, result, row, *buttons)
+
+    def _custom_window(self, width):
+        window = make_window("Custom widget", width - 40, 19, 40, 8, Color(60, 60, 60))
+        chart = Sparkline(window, on_change=lambda what: self.write(f"chart: {what}"))
+        chart.setGeometry(Rect(1, 0, 38, 7))
+        chart.setBackgroundColor(Color(15, 15, 25))
+        chart.show()
+        window.show()
+        self._hold(window, chart)
+
+
+def main():
+    tui = vellum.Tui()
+    tui.init()
+    try:
+        demo = Demo(tui)
+        tui.loop()
+        del demo
+    finally:
+        tui.deinit()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,158 @@
+"""Makes docs/demo.png from a real run of the demo.
+
+The demo runs in a pseudo-terminal; pyte reads its output back (answering the
+cursor-position queries the engine sends at start-up), a few clicks and keys
+are sent the way a terminal sends them, and every cell of the emulated screen
+is drawn with its colours into a PNG.
+
+    python3 scripts/screenshot.py [--out docs/demo.png]
+
+Needs Pillow (pip) and a font with CJK glyphs (Debian's fonts-wqy-microhei);
+both are installed when missing.
+"""
+
+import argparse
+import fcntl
+import os
+import pty
+import select
+import struct
+import subprocess
+import sys
+import termios
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+COLUMNS, LINES = 120, 36
+MONO = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
+CJK = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+
+
+def ensure_tools():
+    try:
+        import PIL  # noqa: F401
+    except ImportError:
+        subprocess.check_call([sys.executable, "-m", "pip", "install", "-q", "Pillow"])
+    if not os.path.exists(CJK) or not os.path.exists(MONO):
+        env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+        subprocess.check_call(["apt-get", "update", "-qq"], env=env)
+        subprocess.check_call(["apt-get", "install", "-y", "-qq", "fonts-wqy-microhei",
+                               "fonts-dejavu-core"], env=env)
+
+
+class Session:
+    """The demo on a pseudo-terminal, read back through pyte."""
+
+    def __init__(self, module_dir):
+        import pyte
+
+        master, slave = pty.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", LINES, COLUMNS, 0, 0))
+        env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8")
+        env["PYTHONPATH"] = os.pathsep.join(p for p in (module_dir, env.get("PYTHONPATH")) if p)
+        self.process = subprocess.Popen(
+            [sys.executable, os.path.join(ROOT, "examples", "demo.py")],
+            stdin=slave, stdout=slave, stderr=subprocess.PIPE, start_new_session=True, env=env)
+        os.close(slave)
+        self.master = master
+
+        class Answering(pyte.Screen):
+            def write_process_input(inner, data):
+                os.write(master, data.encode())
+
+        self.screen = Answering(COLUMNS, LINES)
+        self.stream = pyte.ByteStream(self.screen)
+
+    def pump(self, seconds):
+        deadline = time.monotonic() + seconds
+        while (left := deadline - time.monotonic()) > 0:
+            ready, _, _ = select.select([self.master], [], [], left)
+            if ready:
+                try:
+                    data = os.read(self.master, 1 << 16)
+                except OSError:
+                    return
+                if not data:
+                    return
+                self.stream.feed(data)
+
+    def send(self, data, settle=0.3):
+        os.write(self.master, data)
+        self.pump(settle)
+
+    def click(self, x, y):
+        self.send(f"\x1b[<0;{x + 1};{y + 1}M".encode(), 0.05)
+        self.send(f"\x1b[<0;{x + 1};{y + 1}m".encode())
+
+    def find(self, text):
+        for y in range(LINES):
+            row = "".join(self.screen.buffer[y][x].data for x in range(COLUMNS))
+            if text in row:
+                return row.index(text), y
+        raise RuntimeError(f"{text!r} is not on the screen")
+
+    def close(self):
+        self.send(b"\x03", 0.5)
+        try:
+            self.process.wait(5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        os.close(self.master)
+
+
+def colour(value, default):
+    if value in ("default", None) or len(value) != 6:
+        return default
+    return tuple(int(value[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def render(screen, out):
+    from PIL import Image, ImageDraw, ImageFont
+
+    size = 16
+    mono = ImageFont.truetype(MONO, size)
+    cjk = ImageFont.truetype(CJK, size)
+    cell_w, cell_h = int(mono.getlength("M") + 0.5), size + 4
+    image = Image.new("RGB", (COLUMNS * cell_w, LINES * cell_h))
+    draw = ImageDraw.Draw(image)
+    for y in range(LINES):
+        for x in range(COLUMNS):
+            char = screen.buffer[y][x]
+            fg = colour(char.fg, (255, 255, 255))
+            bg = colour(char.bg, (0, 0, 0))
+            if char.reverse:
+                fg, bg = bg, fg
+            box = (x * cell_w, y * cell_h, (x + 1) * cell_w, (y + 1) * cell_h)
+            draw.rectangle(box, fill=bg)
+            if char.data and char.data != " ":
+                font = mono if ord(char.data[0]) < 0x2E80 else cjk
+                draw.text((x * cell_w, y * cell_h + 1), char.data, font=font, fill=fg)
+    image.save(out)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(ROOT, "docs", "demo.png"))
+    parser.add_argument("--module-dir", default=os.path.join(ROOT, "build", "python"))
+    args = parser.parse_args()
+    ensure_tools()
+    session = Session(args.module_dir)
+    try:
+        session.pump(3.0)
+        x, y = session.find("Count")
+        for _ in range(3):
+            session.click(x + 1, y)
+        x, y = session.find("You typed")
+        session.click(x + 20, y - 1)
+        session.send("!".encode())
+        x, y = session.find("Green")
+        session.click(x - 1, y)
+        session.pump(1.0)
+        render(session.screen, args.out)
+    finally:
+        session.close()
+    print(f"wrote {args.out}")
+
+
+if __name__ == "__main__":
+    main()
