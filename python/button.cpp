@@ -20,7 +20,8 @@ public:
 }  // namespace
 
 void registerButton(py::module_& m) {
-    py::class_<Button, PyButton, Holder<Button>, Widget>(m, "Button", "Clickable button widget")
+    py::class_<Button, PyButton, Holder<Button>, Widget>(m, "Button", "Clickable button widget",
+                                                         widgetTypeSetup())
         .def(py::init<Widget*>(), py::arg("parent") = nullptr, "Create an empty button")
         .def(py::init<const std::string&, Widget*>(), py::arg("text"), py::arg("parent") = nullptr,
              "Create a button with text")
@@ -33,7 +34,7 @@ void registerButton(py::module_& m) {
         .def(
             "on_click",
             [](Button& self, const std::optional<py::function>& callback) {
-                return listen(self, "buttonClicked", makeNotifyCallback(callback));
+                return listen(self, "buttonClicked", makeNotifyCallback(callback, ownerKey(self)));
             },
             py::arg("callback"), EngineGuard(), "Register button click callback: callback()");
 }

@@ -1,6 +1,8 @@
 #include "python/callbacks.h"
 
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "python/lifetime.h"
 
@@ -12,6 +14,22 @@ namespace {
 // pointer: nothing here may be destroyed after the interpreter is gone.
 CallableSlot* liveSlots = nullptr;
 bool exiting = false;
+
+using SlotList = std::vector<std::weak_ptr<CallableSlot>>;
+
+// Slots by the widget that holds them. Allocated once, never destroyed.
+std::unordered_map<const void*, SlotList>& slotsByWidget() {
+    static auto* slots = new std::unordered_map<const void*, SlotList>;
+    return *slots;
+}
+
+std::shared_ptr<CallableSlot> makeSlot(const py::function& callable, const void* owner) {
+    auto slot = std::make_shared<CallableSlot>(callable);
+    SlotList& list = slotsByWidget()[owner];
+    std::erase_if(list, [](const std::weak_ptr<CallableSlot>& s) { return s.expired(); });
+    list.push_back(slot);
+    return slot;
+}
 
 // Events are handed over as new objects (py::cast of the engine's own
 // reference would find the caller's object when Python passed it in).
@@ -47,6 +65,11 @@ py::object CallableSlot::function() const {
     return py::reinterpret_borrow<py::object>(function_);
 }
 
+int CallableSlot::visit(visitproc visit, void* arg) const {
+    Py_VISIT(function_);
+    return 0;
+}
+
 void CallableSlot::release() {
     if (previous_ != nullptr) previous_->next_ = next_;
     if (next_ != nullptr) next_->previous_ = previous_;
@@ -64,46 +87,74 @@ void releaseAllCallables() {
     while (liveSlots != nullptr) liveSlots->release();
 }
 
-MouseCallback makeMouseCallback(const std::optional<py::function>& callable) {
+MouseCallback makeMouseCallback(const std::optional<py::function>& callable, const void* owner) {
     if (!callable) return {};
-    auto slot = std::make_shared<CallableSlot>(*callable);
+    auto slot = makeSlot(*callable, owner);
     return [slot](const MouseEvent& event) {
         py::gil_scoped_acquire gil;
         invoke(slot, py::cast(MouseEvent(event)));
     };
 }
 
-KeyboardCallback makeKeyboardCallback(const std::optional<py::function>& callable) {
+KeyboardCallback makeKeyboardCallback(const std::optional<py::function>& callable,
+                                      const void* owner) {
     if (!callable) return {};
-    auto slot = std::make_shared<CallableSlot>(*callable);
+    auto slot = makeSlot(*callable, owner);
     return [slot](const KeyboardEvent& event) {
         py::gil_scoped_acquire gil;
         invoke(slot, py::cast(KeyboardEvent(event)));
     };
 }
 
-NotifyCallback makeNotifyCallback(const std::optional<py::function>& callable) {
+NotifyCallback makeNotifyCallback(const std::optional<py::function>& callable, const void* owner) {
     if (!callable) return {};
-    auto slot = std::make_shared<CallableSlot>(*callable);
+    auto slot = makeSlot(*callable, owner);
     return [slot]() { invoke(slot); };
 }
 
-TextCallback makeTextCallback(const std::optional<py::function>& callable) {
+TextCallback makeTextCallback(const std::optional<py::function>& callable, const void* owner) {
     if (!callable) return {};
-    auto slot = std::make_shared<CallableSlot>(*callable);
+    auto slot = makeSlot(*callable, owner);
     return [slot](const std::string& text) {
         py::gil_scoped_acquire gil;
         invoke(slot, lenientStr(text));
     };
 }
 
-FlagCallback makeFlagCallback(const std::optional<py::function>& callable) {
+FlagCallback makeFlagCallback(const std::optional<py::function>& callable, const void* owner) {
     if (!callable) return {};
-    auto slot = std::make_shared<CallableSlot>(*callable);
+    auto slot = makeSlot(*callable, owner);
     return [slot](bool checked) {
         py::gil_scoped_acquire gil;
         invoke(slot, py::bool_(checked));
     };
+}
+
+int visitWidgetCallables(const void* owner, visitproc visit, void* arg) {
+    auto& slots = slotsByWidget();
+    auto found = slots.find(owner);
+    if (found == slots.end()) return 0;
+    for (const auto& weak : found->second) {
+        if (auto slot = weak.lock()) {
+            if (int result = slot->visit(visit, arg)) return result;
+        }
+    }
+    return 0;
+}
+
+void releaseWidgetCallables(const void* owner) {
+    auto& slots = slotsByWidget();
+    auto found = slots.find(owner);
+    if (found == slots.end()) return;
+    std::vector<std::shared_ptr<CallableSlot>> live;
+    for (const auto& weak : found->second) {
+        if (auto slot = weak.lock()) live.push_back(slot);
+    }
+    for (auto& slot : live) slot->release();
+}
+
+void forgetWidgetCallables(const void* owner) {
+    slotsByWidget().erase(owner);
 }
 
 py::str lenientStr(const std::string& text) {

@@ -29,6 +29,8 @@ public:
 
     // A new reference to the callable, or None once released.
     py::object function() const;
+    // Reports the held callable to the cycle collector.
+    int visit(visitproc visit, void* arg) const;
     void release();
 
 private:
@@ -49,17 +51,38 @@ using NotifyCallback = std::function<void()>;
 using TextCallback = std::function<void(const std::string&)>;
 using FlagCallback = std::function<void(bool)>;
 
-MouseCallback makeMouseCallback(const std::optional<py::function>& callable);
-KeyboardCallback makeKeyboardCallback(const std::optional<py::function>& callable);
-NotifyCallback makeNotifyCallback(const std::optional<py::function>& callable);
-TextCallback makeTextCallback(const std::optional<py::function>& callable);
-FlagCallback makeFlagCallback(const std::optional<py::function>& callable);
+//
+// `owner` is the address of the widget that will hold the callback: the
+// callables a widget holds are reported to Python's cycle collector as
+// references of the widget's Python object, so a widget whose callback
+// refers back to it can be collected.
+MouseCallback makeMouseCallback(const std::optional<py::function>& callable, const void* owner);
+KeyboardCallback makeKeyboardCallback(const std::optional<py::function>& callable,
+                                      const void* owner);
+NotifyCallback makeNotifyCallback(const std::optional<py::function>& callable, const void* owner);
+TextCallback makeTextCallback(const std::optional<py::function>& callable, const void* owner);
+FlagCallback makeFlagCallback(const std::optional<py::function>& callable, const void* owner);
+
+// The callables held by the widget at this address, for the cycle collector.
+int visitWidgetCallables(const void* owner, visitproc visit, void* arg);
+// Drops them (the collector clearing a garbage cycle); the callbacks stay
+// registered and do nothing.
+void releaseWidgetCallables(const void* owner);
+// The widget at this address is gone.
+void forgetWidgetCallables(const void* owner);
 
 // Registers a callback through the widget's virtual addEventListener, so
 // that class-specific event names apply, and returns the listener id.
 template <typename WidgetType, typename Callback>
 int32_t listen(WidgetType& widget, const char* eventName, Callback callback) {
     return widget.addEventListener(eventName, std::any(std::move(callback)));
+}
+
+// The key a widget's callables are filed under: its most-derived address,
+// which is also the address its Python object refers to.
+template <typename WidgetType>
+const void* ownerKey(WidgetType& widget) {
+    return dynamic_cast<const void*>(&widget);
 }
 
 // UTF-8 text from the engine as a str; an incomplete or broken sequence (a

@@ -17,7 +17,7 @@ public:
 
 void registerCanvasWidget(py::module_& m) {
     py::class_<CanvasWidget, PyCanvasWidget, Holder<CanvasWidget>, Widget>(
-        m, "CanvasWidget", "Widget for pixel-level drawing")
+        m, "CanvasWidget", "Widget for pixel-level drawing", widgetTypeSetup())
         .def(py::init<Widget*>(), py::arg("parent") = nullptr, "Create a canvas widget")
         .def("draw", &CanvasWidget::draw, EngineGuard())
         .def("getMinimumSize", &CanvasWidget::getMinimumSize, EngineGuard())

@@ -18,7 +18,8 @@ public:
 }  // namespace
 
 void registerLabel(py::module_& m) {
-    py::class_<Label, PyLabel, Holder<Label>, Widget>(m, "Label", "Text label widget")
+    py::class_<Label, PyLabel, Holder<Label>, Widget>(m, "Label", "Text label widget",
+                                                      widgetTypeSetup())
         .def(py::init<const std::string&, Widget*>(), py::arg("text"), py::arg("parent") = nullptr,
              "Create a label with text")
         .def("draw", &Label::draw, EngineGuard())

@@ -42,20 +42,22 @@ public:
 void registerLayouts(py::module_& m) {
     py::class_<HorizontalLayoutWidget, PyHorizontalLayoutWidget, Holder<HorizontalLayoutWidget>,
                Widget>(m, "HorizontalLayoutWidget",
-                       "Horizontal layout container that arranges children side by side")
+                       "Horizontal layout container that arranges children side by side",
+                       widgetTypeSetup())
         .def(py::init<Widget*>(), py::arg("parent") = nullptr, "Create a horizontal layout widget")
         .def("draw", &HorizontalLayoutWidget::draw, EngineGuard())
         .def("getMinimumSize", &HorizontalLayoutWidget::getMinimumSize, EngineGuard());
 
     py::class_<VerticalLayoutWidget, PyVerticalLayoutWidget, Holder<VerticalLayoutWidget>, Widget>(
-        m, "VerticalLayoutWidget", "Vertical layout container that arranges children top to bottom")
+        m, "VerticalLayoutWidget", "Vertical layout container that arranges children top to bottom",
+        widgetTypeSetup())
         .def(py::init<Widget*>(), py::arg("parent") = nullptr, "Create a vertical layout widget")
         .def("draw", &VerticalLayoutWidget::draw, EngineGuard())
         .def("getMinimumSize", &VerticalLayoutWidget::getMinimumSize, EngineGuard());
 
     py::class_<MarginContainerWidget, PyMarginContainerWidget, Holder<MarginContainerWidget>,
                Widget>(m, "MarginContainerWidget",
-                       "Container widget that adds margins around its child")
+                       "Container widget that adds margins around its child", widgetTypeSetup())
         .def(py::init<Widget*>(), py::arg("parent") = nullptr, "Create a margin container widget")
         .def("draw", &MarginContainerWidget::draw, EngineGuard())
         .def("getChildDrawableArea", &MarginContainerWidget::getChildDrawableArea,
@@ -67,7 +69,8 @@ void registerLayouts(py::module_& m) {
     // No getMinimumSize of its own: the Widget one is found.
     py::class_<MaximizeContainerWidget, PyMaximizeContainerWidget, Holder<MaximizeContainerWidget>,
                Widget>(m, "MaximizeContainerWidget",
-                       "Container that maximizes its child to fill available space")
+                       "Container that maximizes its child to fill available space",
+                       widgetTypeSetup())
         .def(py::init<Widget*>(), py::arg("parent") = nullptr, "Create a maximize container widget")
         .def("draw", &MaximizeContainerWidget::draw, EngineGuard())
         .def("setMaximize", &MaximizeContainerWidget::setMaximize, py::arg("width"),

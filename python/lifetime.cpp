@@ -43,7 +43,10 @@ struct State {
     // still leads to that very object.
     std::unordered_map<PyObject*, Borrowed> borrowed;
     std::unordered_map<PyObject*, FrameView> frameViews;
+    // Stand-in classes for references whose object is gone, one for each
+    // memory layout (with and without the cycle collector's header).
     PyTypeObject* destroyedType = nullptr;
+    PyTypeObject* destroyedTrackedType = nullptr;
 };
 
 // Allocated once and never destroyed: nothing in it may run a destructor that
@@ -53,11 +56,34 @@ State& state() {
     return *s;
 }
 
-// A stand-in class for references whose object is gone.
 struct DestroyedObject {};
+struct DestroyedWidget {};
 
 bool isDestroyed(PyObject* object) {
-    return Py_TYPE(object) == state().destroyedType;
+    return Py_TYPE(object) == state().destroyedType ||
+           Py_TYPE(object) == state().destroyedTrackedType;
+}
+
+const void* valuePointer(PyObject* object) {
+    auto* inst = reinterpret_cast<py::detail::instance*>(object);
+    for (auto vh : py::detail::values_and_holders(inst)) {
+        if (vh) return vh.value_ptr();
+    }
+    return nullptr;
+}
+
+int traverseWidget(PyObject* self, visitproc visit, void* arg) {
+    Py_VISIT(Py_TYPE(self));
+    // Only an owner holds the widget's callables; a reference does not.
+    if (!reinterpret_cast<py::detail::instance*>(self)->owned) return 0;
+    const void* widget = valuePointer(self);
+    return widget != nullptr ? visitWidgetCallables(widget, visit, arg) : 0;
+}
+
+int clearWidget(PyObject* self) {
+    if (!reinterpret_cast<py::detail::instance*>(self)->owned) return 0;
+    if (const void* widget = valuePointer(self)) releaseWidgetCallables(widget);
+    return 0;
 }
 
 // Turns a non-owning reference into a destroyed-object reference: it leaves
@@ -66,6 +92,10 @@ bool isDestroyed(PyObject* object) {
 void detach(PyObject* object) {
     State& s = state();
     if (s.destroyedType == nullptr || isDestroyed(object)) return;
+    // The stand-in must have the same memory layout as the object's class.
+    PyTypeObject* replacement = PyType_HasFeature(Py_TYPE(object), Py_TPFLAGS_HAVE_GC)
+                                    ? s.destroyedTrackedType
+                                    : s.destroyedType;
     auto* inst = reinterpret_cast<py::detail::instance*>(object);
     if (inst->owned) return;
     for (auto vh : py::detail::values_and_holders(inst)) {
@@ -78,8 +108,8 @@ void detach(PyObject* object) {
         vh.value_ptr() = nullptr;
     }
     PyTypeObject* previous = Py_TYPE(object);
-    Py_INCREF(reinterpret_cast<PyObject*>(s.destroyedType));
-    Py_SET_TYPE(object, s.destroyedType);
+    Py_INCREF(reinterpret_cast<PyObject*>(replacement));
+    Py_SET_TYPE(object, replacement);
     Py_DECREF(reinterpret_cast<PyObject*>(previous));
 }
 
@@ -104,6 +134,7 @@ void destroyOne(const Parked& item) {
         // A destructor has nowhere to report to; the object is gone either way.
     }
     forgetHandlesAt(item.address);
+    forgetWidgetCallables(item.address);
     sweepReferences();
 }
 
@@ -241,8 +272,21 @@ bool isDestroyedReference(py::handle object) {
     return isDestroyed(object.ptr());
 }
 
-void registerLifetime(py::module_& m) {
-    py::class_<DestroyedObject>(m, "DestroyedObject")
+py::custom_type_setup widgetTypeSetup() {
+    return py::custom_type_setup([](PyHeapTypeObject* heapType) {
+        PyTypeObject* type = &heapType->ht_type;
+        type->tp_flags |= Py_TPFLAGS_HAVE_GC;
+        type->tp_traverse = traverseWidget;
+        type->tp_clear = clearWidget;
+    });
+}
+
+namespace {
+
+// Registers a stand-in class and takes it out of the module's namespace.
+template <typename Stand, typename... Extra>
+PyTypeObject* standIn(py::module_& m, const char* name, const Extra&... extra) {
+    py::class_<Stand>(m, name, extra...)
         .def("__getattr__",
              [](py::handle, py::str) -> py::object {
                  PyErr_SetString(PyExc_ReferenceError,
@@ -250,9 +294,17 @@ void registerLifetime(py::module_& m) {
                  throw py::error_already_set();
              })
         .def("__repr__", [](py::handle) { return "<destroyed vellum object>"; });
-    py::object type = m.attr("DestroyedObject");
-    state().destroyedType = reinterpret_cast<PyTypeObject*>(type.release().ptr());
-    py::delattr(m, "DestroyedObject");
+    py::object type = m.attr(name);
+    py::delattr(m, name);
+    return reinterpret_cast<PyTypeObject*>(type.release().ptr());
+}
+
+}  // namespace
+
+void registerLifetime(py::module_& m) {
+    state().destroyedType = standIn<DestroyedObject>(m, "DestroyedObject");
+    state().destroyedTrackedType =
+        standIn<DestroyedWidget>(m, "DestroyedWidget", widgetTypeSetup());
 
     py::module_::import("atexit").attr("register")(py::cpp_function(&onInterpreterExit));
 }

@@ -89,6 +89,12 @@ inline void enterPythonFromEngine() {
     sweepReferences();
 }
 
+// Makes a widget class visible to Python's cycle collector: an owned widget
+// reports the callables its callbacks hold, so cycles through callbacks (a
+// window whose button's callback is one of the window's methods) are
+// collected. Used by every widget class.
+py::custom_type_setup widgetTypeSetup();
+
 // True when the Python object is a reference whose object has been destroyed.
 bool isDestroyedReference(py::handle object);
 

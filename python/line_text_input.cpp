@@ -22,7 +22,7 @@ public:
 
 void registerLineTextInput(py::module_& m) {
     py::class_<LineTextInput, PyLineTextInput, Holder<LineTextInput>, Widget>(
-        m, "LineTextInput", "Single-line text input widget")
+        m, "LineTextInput", "Single-line text input widget", widgetTypeSetup())
         .def(py::init<Widget*>(), py::arg("parent") = nullptr, "Create a text input")
         .def("draw", &LineTextInput::draw, EngineGuard())
         .def("keyboardEvent", &LineTextInput::keyboardEvent, py::arg("event"), EngineGuard())
@@ -39,7 +39,7 @@ void registerLineTextInput(py::module_& m) {
         .def(
             "on_text_changed",
             [](LineTextInput& self, const std::optional<py::function>& callback) {
-                return listen(self, "textChanged", makeTextCallback(callback));
+                return listen(self, "textChanged", makeTextCallback(callback, ownerKey(self)));
             },
             py::arg("callback"), EngineGuard(), "Register text changed callback: callback(text)");
 }

@@ -22,7 +22,7 @@ public:
 
 void registerRadioButtons(py::module_& m) {
     py::class_<RadioButton, PyRadioButton, Holder<RadioButton>, Widget>(
-        m, "RadioButton", "Radio button widget (selectable option)")
+        m, "RadioButton", "Radio button widget (selectable option)", widgetTypeSetup())
         .def(py::init<Widget*>(), py::arg("parent") = nullptr, "Create an empty radio button")
         .def(py::init<const std::string&, Widget*>(), py::arg("text"), py::arg("parent") = nullptr,
              "Create a radio button with text")
@@ -37,7 +37,7 @@ void registerRadioButtons(py::module_& m) {
         .def(
             "on_checked_changed",
             [](RadioButton& self, const std::optional<py::function>& callback) {
-                return listen(self, "checkedChanged", makeFlagCallback(callback));
+                return listen(self, "checkedChanged", makeFlagCallback(callback, ownerKey(self)));
             },
             py::arg("callback"), EngineGuard(),
             "Register checked state changed callback: callback(isChecked)");

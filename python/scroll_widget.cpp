@@ -20,7 +20,7 @@ public:
 
 void registerScrollWidget(py::module_& m) {
     py::class_<ScrollWidget, PyScrollWidget, Holder<ScrollWidget>, Widget>(
-        m, "ScrollWidget", "Scrollable container widget")
+        m, "ScrollWidget", "Scrollable container widget", widgetTypeSetup())
         .def(py::init<Widget*>(), py::arg("parent") = nullptr, "Create a scroll widget")
         .def("draw", &ScrollWidget::draw, EngineGuard())
         .def("getChildDrawableArea", &ScrollWidget::getChildDrawableArea, py::arg("childWidget"),

@@ -19,7 +19,7 @@ public:
 
 void registerTableWidget(py::module_& m) {
     py::class_<TableWidget, PyTableWidget, Holder<TableWidget>, Widget>(
-        m, "TableWidget", "Table widget with rows and columns")
+        m, "TableWidget", "Table widget with rows and columns", widgetTypeSetup())
         .def(py::init<Widget*>(), py::arg("parent") = nullptr, "Create a table widget")
         .def("draw", &TableWidget::draw, EngineGuard())
         .def("getMinimumSize", &TableWidget::getMinimumSize, EngineGuard())

@@ -20,7 +20,7 @@ public:
 
 void registerTerminalWindow(py::module_& m) {
     py::class_<TerminalWindow, PyTerminalWindow, Holder<TerminalWindow>, Window>(
-        m, "TerminalWindow", "Terminal-like window with scrollable text output")
+        m, "TerminalWindow", "Terminal-like window with scrollable text output", widgetTypeSetup())
         .def(py::init<Widget*>(), py::arg("parent") = nullptr, "Create a terminal window")
         .def("draw", &TerminalWindow::draw, EngineGuard())
         .def("write", &TerminalWindow::write, py::arg("text"), EngineGuard(),

@@ -28,7 +28,8 @@ public:
 
 void registerWidget(py::module_& m) {
     using Callable = std::optional<py::function>;
-    py::class_<Widget, PyWidget, Holder<Widget>>(m, "Widget", "Base class for all UI widgets")
+    py::class_<Widget, PyWidget, Holder<Widget>>(m, "Widget", "Base class for all UI widgets",
+                                                 widgetTypeSetup())
         .def(py::init<Widget*>(), py::arg("parent") = nullptr,
              "Create a widget with optional parent")
         .def("draw", &Widget::draw, EngineGuard(),
@@ -80,35 +81,36 @@ void registerWidget(py::module_& m) {
         .def(
             "on_mouse_event",
             [](Widget& self, const Callable& callback) {
-                return listen(self, "mouseEvent", makeMouseCallback(callback));
+                return listen(self, "mouseEvent", makeMouseCallback(callback, ownerKey(self)));
             },
             py::arg("callback"), EngineGuard(),
             "Register mouse event callback: callback(MouseEvent)")
         .def(
             "on_mouse_clicked",
             [](Widget& self, const Callable& callback) {
-                return listen(self, "mouseClicked", makeMouseCallback(callback));
+                return listen(self, "mouseClicked", makeMouseCallback(callback, ownerKey(self)));
             },
             py::arg("callback"), EngineGuard(),
             "Register mouse clicked event callback: callback(MouseEvent)")
         .def(
             "on_mouse_moved",
             [](Widget& self, const Callable& callback) {
-                return listen(self, "mouseMoved", makeMouseCallback(callback));
+                return listen(self, "mouseMoved", makeMouseCallback(callback, ownerKey(self)));
             },
             py::arg("callback"), EngineGuard(),
             "Register mouse moved event callback: callback(MouseEvent)")
         .def(
             "on_mouse_drag",
             [](Widget& self, const Callable& callback) {
-                return listen(self, "mouseDrag", makeMouseCallback(callback));
+                return listen(self, "mouseDrag", makeMouseCallback(callback, ownerKey(self)));
             },
             py::arg("callback"), EngineGuard(),
             "Register mouse drag event callback: callback(MouseEvent)")
         .def(
             "on_keyboard_event",
             [](Widget& self, const Callable& callback) {
-                return listen(self, "keyboardEvent", makeKeyboardCallback(callback));
+                return listen(self, "keyboardEvent",
+                              makeKeyboardCallback(callback, ownerKey(self)));
             },
             py::arg("callback"), EngineGuard(),
             "Register keyboard event callback: callback(KeyboardEvent)")

@@ -30,7 +30,7 @@ public:
 
 void registerWindow(py::module_& m) {
     py::class_<Window, PyWindow, Holder<Window>, Widget>(
-        m, "Window", "Window widget with title bar and close button")
+        m, "Window", "Window widget with title bar and close button", widgetTypeSetup())
         .def(py::init<Widget*>(), py::arg("parent") = nullptr)
         .def("draw", &Window::draw, EngineGuard())
         .def("getChildDrawableArea", &Window::getChildDrawableArea, py::arg("childWidget"),
@@ -46,14 +46,14 @@ void registerWindow(py::module_& m) {
         .def(
             "on_close",
             [](Window& self, const std::optional<py::function>& callback) {
-                return listen(self, "windowClose", makeNotifyCallback(callback));
+                return listen(self, "windowClose", makeNotifyCallback(callback, ownerKey(self)));
             },
             py::arg("callback"), EngineGuard(), "Register window close callback: callback()");
 }
 
 void registerWindowResizeHandle(py::module_& m) {
     py::class_<WindowResizeHandle, PyWindowResizeHandle, Holder<WindowResizeHandle>, Widget>(
-        m, "WindowResizeHandle", "Handle widget for resizing windows")
+        m, "WindowResizeHandle", "Handle widget for resizing windows", widgetTypeSetup())
         .def(py::init<Widget*>(), py::arg("parent") = nullptr, "Create a window resize handle")
         .def("draw", &WindowResizeHandle::draw, EngineGuard())
         .def("mouseEvent", &WindowResizeHandle::mouseEvent, py::arg("event"), EngineGuard());

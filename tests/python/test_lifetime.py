@@ -148,6 +148,43 @@ def test_callables_are_released_with_their_widget():
     assert watch() is None
 
 
+def test_cycles_through_callbacks_are_collected():
+    class Dialog(Window):
+        def __init__(self):
+            super().__init__()
+            self.ok = Button("OK", self)
+            self.ok.on_click(self.accept)
+            self.on_close(lambda: self.hide())
+            self.probe = Probe()
+            self.ok.on_mouse_event(self.probe)
+
+        def accept(self):
+            pass
+
+    d = Dialog()
+    watched = [weakref.ref(d), weakref.ref(d.ok), weakref.ref(d.probe)]
+    del d
+    collect()
+    assert [ref() for ref in watched] == [None, None, None]
+
+
+def test_callbacks_held_through_a_reference_are_not_collected():
+    # A reference does not own the widget's callables: a cycle through one
+    # must not look like garbage while the engine still holds the callable.
+    terminal = vellum.TerminalWindow()
+    handle = terminal.getChildren()[0]
+    probe = Probe()
+    probe.handle = handle
+    handle.on_mouse_event(probe)
+    watch = weakref.ref(probe)
+    del probe, handle
+    collect()
+    assert watch() is not None and watch().handle.getParent() is terminal
+    del terminal
+    collect()
+    assert watch() is None
+
+
 def test_removed_listener_releases_its_callable():
     w = Widget()
     probe = Probe()
