@@ -291,3 +291,36 @@ def test_none_where_a_root_widget_is_taken(run):
     """)
     assert p.finish()[0] == 0
     assert p.reports() == [["survived"]]
+
+
+def test_button_dropped_by_its_own_mouse_listener(run):
+    # The button's own handler goes on using the button after its listeners
+    # ran; the last reference dropped inside one must not free it under it.
+    p = run("""
+        import gc
+        tui = vellum.Tui()
+        tui.init()
+        kept = {}
+        b = vellum.Button("Fragile")
+        b.setGeometry(vellum.Rect(2, 22, 9, 1))
+        def drop(event):
+            if kept:
+                kept.clear()
+                gc.collect()
+                report("dropped", event.eventType.name)
+        b.on_mouse_event(drop)
+        b.show()
+        kept["b"] = b
+        del b
+        tui.loop()
+        report("end")
+        tui.deinit()
+    """)
+    p.wait_for_text("Fragile")
+    x, y = p.find("Fragile")
+    p.send("\x1b[<35;%d;%dM" % (x + 2, y + 1))  # pointer moves over it
+    p.wait_for_report(lambda r: r[0] == "dropped")
+    p.wait_for(lambda q: "Fragile" not in q.text())
+    p.send("\x03")
+    assert p.finish()[0] == 0
+    assert p.reports()[-1] == ["end"]
