@@ -9,7 +9,6 @@ Submit. Quit with the Quit button or Ctrl+C.
 import vellum
 from vellum import Color, Rect, Size, SizePolicy
 
-FIELD_BG = Color(20, 20, 30)
 PLANS = ["Free", "Pro", "Team"]
 
 
@@ -37,10 +36,8 @@ def main() -> None:
 
         add(vellum.Label("Name", form))
         name = add(vellum.LineTextInput(form))
-        name.setBackgroundColor(FIELD_BG)
         add(vellum.Label("E-mail", form))
         email = add(vellum.LineTextInput(form))
-        email.setBackgroundColor(FIELD_BG)
         add(vellum.Label("Plan", form))
         group = vellum.RadioButtonGroup()  # not a widget: it only unchecks the others
         for index, plan in enumerate(PLANS):
