@@ -324,3 +324,32 @@ def test_button_dropped_by_its_own_mouse_listener(run):
     p.send("\x03")
     assert p.finish()[0] == 0
     assert p.reports()[-1] == ["end"]
+
+
+def test_engine_dropped_while_a_message_box_runs_its_loop(run):
+    # The box's loop keeps calling the engine whose last Python reference an
+    # override drops: the engine lives until the box returns.
+    p = run("""
+        import gc
+        held = [vellum.Tui()]
+        held[0].init()
+
+        class Dropper(vellum.Widget):
+            frames = 0
+            def draw(self):
+                Dropper.frames += 1
+                if Dropper.frames == 3:
+                    held.clear()
+                    gc.collect()
+                    engine = vellum.Tui.instance()
+                    report("still running", engine is not None)
+                    engine.quit()
+
+        d = Dropper()
+        d.setGeometry(vellum.Rect(0, 22, 1, 1))
+        d.show()
+        answer = vellum.MessageBoxWindow.information("Info", "Waiting", ["Fine"])
+        report("answer", answer, vellum.Tui.instance() is None)
+    """)
+    assert p.finish()[0] == 0
+    assert p.reports() == [["still running", True], ["answer", -1, True]]
