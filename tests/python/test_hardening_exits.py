@@ -183,8 +183,15 @@ def run_ending(source, trigger, raw_before=False):
     return run
 
 
+# With the sanitizer runtime preloaded, a fault is the sanitizer's own: it
+# reports and exits instead of letting the signal through.
+SANITIZED = "libasan" in os.environ.get("LD_PRELOAD", "")
+
+
 @pytest.mark.parametrize("name,act,trigger,code,text,after", ENDINGS, ids=[e[0] for e in ENDINGS])
 def test_every_way_out_gives_the_terminal_back(name, act, trigger, code, text, after):
+    if SANITIZED and code == -signal.SIGSEGV:
+        pytest.skip("faults are the sanitizer's own")
     run = run_ending(program(act, after), trigger)
     try:
         assert run.finish() == code, run.text()
