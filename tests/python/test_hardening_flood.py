@@ -1,0 +1,80 @@
+"""A running Python program flooded through a real pseudo-terminal: 100 000
+mouse moves and 10 000 keys written in one burst go through the terminal
+reader and the input parser; every key reaches the focused widget in order,
+nothing is lost, and a click sent after the burst still lands."""
+
+import time
+
+from pty_harness import PtyProgram
+
+MOVES = 100_000
+KEYS = 10_000
+ALPHABET = "abcdefghijklmnopqrstuvwxyz0123456789"
+
+PROGRAM = """
+import resource, time
+
+def rss():
+    with open("/proc/self/statm") as f:
+        return int(f.read().split()[1]) * resource.getpagesize()
+
+tui = vellum.Tui()
+tui.init()
+typed = []
+sink = vellum.Widget()
+sink.setGeometry(vellum.Rect(0, 21, 10, 1))
+sink.on_keyboard_event(
+    lambda e: e.eventType == vellum.KeyboardEventType.CharInput and typed.append(e.keyChar))
+sink.show()
+tui.focusWidget(sink)
+done = vellum.Button("Done")
+done.setGeometry(vellum.Rect(12, 22, 6, 1))
+def finish():
+    report("clicked", time.monotonic(), len(typed), "".join(typed), rss(),
+           resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024)
+    tui.quit()
+done.on_click(finish)
+done.show()
+for _ in range(5):
+    tui.processEvents()
+report("ready", rss())
+tui.loop()
+tui.deinit()
+"""
+
+
+def test_a_burst_of_moves_and_keys_arrives_whole_and_in_order():
+    sent = "".join(ALPHABET[i % len(ALPHABET)] for i in range(KEYS))
+    pieces = []
+    every = MOVES // KEYS
+    for i in range(MOVES):
+        # Motion without buttons over the top rows, away from the button.
+        pieces.append("\x1b[<35;%d;%dM" % (i % 80 + 1, (i // 80) % 20 + 1))
+        if i % every == every - 1:
+            pieces.append(sent[i // every])
+    burst = "".join(pieces).encode()
+
+    p = PtyProgram(PROGRAM)
+    try:
+        p.wait_for_report(lambda r: r[0] == "ready")
+        p.wait_for_text("Done")
+        before = next(r[1] for r in p.reports() if r[0] == "ready")
+        started = time.monotonic()
+        # The terminal takes the burst as fast as the program reads it.
+        for at in range(0, len(burst), 4096):
+            p.send(burst[at:at + 4096])
+            p.pump(0.001)
+        written = time.monotonic()
+        x, y = p.find("Done")
+        p.click(x + 1, y)
+        clicked = p.wait_for_report(lambda r: r[0] == "clicked", timeout=120)
+        assert p.finish()[0] == 0
+        _, landed, count, typed, after, peak = clicked
+        assert count == KEYS
+        assert typed == sent
+        print("\npty flood: %d bytes written in %.0f ms; click landed %.0f ms after the "
+              "burst was written; memory %.1f MiB before, %.1f MiB after, peak %.1f MiB" % (
+                  len(burst), (written - started) * 1000, (landed - written) * 1000,
+                  before / 2**20, after / 2**20, peak / 2**20))
+    finally:
+        p.close()
