@@ -5,6 +5,7 @@ the engine's own sequences and shows blanks where the controls were."""
 import codecs
 import json
 import re
+import textwrap
 
 import pytest
 
@@ -197,7 +198,6 @@ SURFACES = {
 }
 
 PROGRAM = """
-import textwrap
 PAYLOADS = json.loads(%(payloads)r)
 FIRST_ROW = %(first_row)d
 WHITE, BLACK = vellum.Color(255, 255, 255), vellum.Color(0, 0, 0)
@@ -240,7 +240,7 @@ tui.deinit()
 
 def program_for(surface):
     place = "\n".join("    " + line for line in
-                      __import__("textwrap").dedent(SURFACES[surface]).strip().splitlines())
+                      textwrap.dedent(SURFACES[surface]).strip().splitlines())
     payloads = [marked(i, texts) for i, (_, texts) in enumerate(PAYLOADS)]
     return PROGRAM % dict(payloads=json.dumps(payloads), first_row=FIRST_ROW, columns=COLUMNS,
                           lines=LINES, place=place)
