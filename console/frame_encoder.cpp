@@ -1,56 +1,18 @@
 #include "console/frame_encoder.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace vellum {
 
-std::string_view FrameEncoder::encode(const Canvas& canvas, int originX, int originY) {
-    const int width = canvas.width();
-    const int height = canvas.height();
-    buffer_.clear();
-    // Mostly one byte per cell plus colour changes; the buffer keeps whatever
-    // it grew to, so steady frames append without allocating.
-    buffer_.reserve(size_t(width) * size_t(height) * 4 + size_t(height) * 16 + 64);
-
-    appendCursorPosition(originY + 1, originX + 1);
-    Color lastBg(0, 0, 0), lastFg(0, 0, 0);
-    appendColors(lastBg, lastFg);
-
-    const Pixel* cells = canvas.data();
-    for (int y = 0; y < height; ++y) {
-        const Pixel* row = cells + size_t(y) * size_t(width);
-        for (int x = 0; x < width; ++x) {
-            const Pixel& pixel = row[x];
-            const Utf8Char& ch = pixel.character;
-            if (ch.empty()) continue;
-            if (!(pixel.backgroundColor == lastBg) || !(pixel.foregroundColor == lastFg)) {
-                lastBg = pixel.backgroundColor;
-                lastFg = pixel.foregroundColor;
-                appendColors(lastBg, lastFg);
-            }
-            // The canvas gives a cell two columns when its right neighbour is
-            // the empty half it leaves for a wide character.
-            const int given = (x + 1 < width && row[x + 1].character.empty()) ? 2 : 1;
-            const int drawn = widths_.columns(ch);
-            if (drawn == given) {
-                buffer_.append(ch.bytes, size_t(ch.length()));
-            } else if (drawn == 1 && given == 2) {
-                buffer_.append(ch.bytes, size_t(ch.length()));
-                buffer_.push_back(' ');
-            } else {
-                // Control characters, broken sequences, characters the
-                // terminal does not print, and wide characters squeezed into
-                // one column: blank the columns the canvas gave the cell.
-                buffer_.append(size_t(given), ' ');
-            }
-        }
-        appendCursorPosition(originY + y + 2, originX + 1);
-    }
-    return buffer_;
-}
-
 namespace {
+
+// The most one cell can add: a colour sequence (37 bytes at most) and a
+// four-byte character with its padding space; and one cursor position.
+constexpr size_t kMaxCellBytes = 48;
+constexpr size_t kMaxPositionBytes = 32;
 
 // Writes the decimal digits of `value` at `out`; returns the end.
 char* putDecimal(char* out, unsigned value) {
@@ -89,27 +51,21 @@ char* putComponent(char* out, const std::array<Component, 256>& table, uint8_t v
     return out + c.length;
 }
 
-}  // namespace
-
-void FrameEncoder::appendCursorPosition(int row, int column) {
+char* putCursorPosition(char* out, int row, int column) {
     // Positions are 1-based; an origin left of or above the screen is pinned to its edge.
     if (row < 1) row = 1;
     if (column < 1) column = 1;
-    char sequence[32];
-    char* out = sequence;
     *out++ = '\x1b';
     *out++ = '[';
     out = putDecimal(out, unsigned(row));
     *out++ = ';';
     out = putDecimal(out, unsigned(column));
     *out++ = 'H';
-    buffer_.append(sequence, size_t(out - sequence));
+    return out;
 }
 
-void FrameEncoder::appendColors(const Color& bg, const Color& fg) {
-    const auto& table = components();
-    char sequence[48];
-    char* out = sequence;
+char* putColors(char* out, const std::array<Component, 256>& table, const Color& bg,
+                const Color& fg) {
     std::memcpy(out, "\x1b[48;2", 6);
     out += 6;
     out = putComponent(out, table, bg.red);
@@ -121,7 +77,79 @@ void FrameEncoder::appendColors(const Color& bg, const Color& fg) {
     out = putComponent(out, table, fg.green);
     out = putComponent(out, table, fg.blue);
     *out++ = 'm';
-    buffer_.append(sequence, size_t(out - sequence));
+    return out;
+}
+
+// A cell's two colours as one number, so a change is one comparison.
+static_assert(offsetof(Pixel, foregroundColor) == 0 && offsetof(Pixel, backgroundColor) == 3 &&
+              sizeof(Pixel) >= 8);
+uint64_t colorKey(const Pixel& pixel) {
+    uint64_t key;
+    std::memcpy(&key, &pixel, sizeof key);
+    return key & 0xFFFF'FFFF'FFFFull;
+}
+
+}  // namespace
+
+char* FrameEncoder::reserve(size_t cells, size_t rows) {
+    const size_t needed = cells * kMaxCellBytes + (rows + 1) * kMaxPositionBytes + 64;
+    if (needed > capacity_) {
+        buffer_.reset(new char[needed]);
+        capacity_ = needed;
+    }
+    return buffer_.get();
+}
+
+std::string_view FrameEncoder::encode(const Canvas& canvas, int originX, int originY) {
+    const int width = canvas.width();
+    const int height = canvas.height();
+    const auto& table = components();
+    char* const start = reserve(size_t(width) * size_t(height), size_t(height));
+    char* out = putCursorPosition(start, originY + 1, originX + 1);
+    const Pixel black(Color(0, 0, 0), Color(0, 0, 0), Utf8Char());
+    uint64_t lastKey = colorKey(black);
+    out = putColors(out, table, black.backgroundColor, black.foregroundColor);
+
+    const Pixel* cells = canvas.data();
+    for (int y = 0; y < height; ++y) {
+        const Pixel* row = cells + size_t(y) * size_t(width);
+        for (int x = 0; x < width; ++x) {
+            const Pixel& pixel = row[x];
+            const Utf8Char& ch = pixel.character;
+            if (ch.empty()) continue;
+            const uint64_t key = colorKey(pixel);
+            if (key != lastKey) {
+                lastKey = key;
+                out = putColors(out, table, pixel.backgroundColor, pixel.foregroundColor);
+            }
+            // The canvas gives a cell two columns when its right neighbour is
+            // the empty half it leaves for a wide character.
+            const int given = (x + 1 < width && row[x + 1].character.empty()) ? 2 : 1;
+            const auto b0 = static_cast<unsigned char>(ch.bytes[0]);
+            if (given == 1 && b0 >= 0x20 && b0 < 0x7F && ch.bytes[1] == 0) {
+                *out++ = char(b0);
+                continue;
+            }
+            const int drawn = widths_.columns(ch);
+            const auto length = size_t(ch.length());
+            if (drawn == given) {
+                std::memcpy(out, ch.bytes, length);
+                out += length;
+            } else if (drawn == 1 && given == 2) {
+                std::memcpy(out, ch.bytes, length);
+                out += length;
+                *out++ = ' ';
+            } else {
+                // Control characters, broken sequences, characters the
+                // terminal does not print, and wide characters squeezed into
+                // one column: blank the columns the canvas gave the cell.
+                std::memset(out, ' ', size_t(given));
+                out += given;
+            }
+        }
+        out = putCursorPosition(out, originY + y + 2, originX + 1);
+    }
+    return std::string_view(start, size_t(out - start));
 }
 
 }  // namespace vellum

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string>
+#include <cstddef>
+#include <memory>
 #include <string_view>
 
 #include "console/cell_width.h"
@@ -24,10 +25,13 @@ public:
     CellWidth& cellWidth() { return widths_; }
 
 private:
-    void appendCursorPosition(int row, int column);
-    void appendColors(const Color& bg, const Color& fg);
+    // Room for the largest frame a canvas of `cells` cells in `rows` rows can
+    // give, allocated once and kept: steady frames write into memory that
+    // earlier frames already touched, without any check per byte.
+    char* reserve(size_t cells, size_t rows);
 
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    size_t capacity_ = 0;
     CellWidth widths_;
 };
 

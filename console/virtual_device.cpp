@@ -21,6 +21,7 @@ void VirtualDevice::setFontSize(int16_t width, int16_t height) {
 
 void VirtualDevice::setGlyphWidth(std::string_view glyph, int16_t columns) {
     glyphWidths_[std::string(glyph)] = columns;
+    if (glyph.size() == 1) asciiScripted_ = true;
 }
 
 void VirtualDevice::setInitialModes(uint32_t inputMode, uint32_t outputMode) {
@@ -166,6 +167,14 @@ void VirtualDevice::advanceCursor(std::string_view bytes) {
                 cursorX_ = int16_t(std::max(column, 1) - 1);
             }
             i = j + 1;
+            continue;
+        }
+        if (b >= 0x20 && b < 0x7F && !asciiScripted_) {
+            // A run of printable ASCII advances one column a byte.
+            size_t j = i + 1;
+            while (j < bytes.size() && bytes[j] >= 0x20 && bytes[j] < 0x7F) ++j;
+            cursorX_ = int16_t(cursorX_ + int(j - i));
+            i = j;
             continue;
         }
         size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;

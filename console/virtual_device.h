@@ -104,6 +104,7 @@ private:
     ConsoleFontSize font_{8, 16};
     bool maximized_ = false;
     std::map<std::string, int16_t, std::less<>> glyphWidths_;
+    bool asciiScripted_ = false;  // a one-byte glyph has a scripted width
     uint32_t inputMode_ = 0x1F7;
     uint32_t outputMode_ = 0x3;
     uint32_t lastError_ = 0;

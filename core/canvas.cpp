@@ -1,6 +1,7 @@
 #include "core/canvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/utf8.h"
@@ -78,6 +79,16 @@ void Canvas::fill(const Rect& rect, const Pixel& pixel) {
     for (int32_t row = clip.y; row < clip.y + clip.rows; ++row) {
         Pixel* first = &at(clip.x, row);
         std::fill(first, first + clip.columns, pixel);
+    }
+}
+
+void Canvas::clear() {
+    if (canvasWidth == 0 || canvasHeight == 0) return;
+    // One row cell by cell, the others as block copies of it.
+    Pixel* first = cells.get();
+    std::fill(first, first + canvasWidth, Pixel());
+    for (size_t row = 1; row < canvasHeight; ++row) {
+        std::memcpy(first + row * canvasWidth, first, canvasWidth * sizeof(Pixel));
     }
 }
 

@@ -42,6 +42,8 @@ public:
 
     void fill(const Rect& rect, const Pixel& pixel);
     void fill(const Rect& rect, const Color& bgColor);
+    // Every cell back to the default cell, as a new canvas has them.
+    void clear();
 
     void drawText(const Rect& rect, std::string_view text, const Color& fgColor,
                   const Color& bgColor);

@@ -1,7 +1,10 @@
 #include "core/painter.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/utf8.h"
@@ -34,10 +37,10 @@ Placement below(const Placement& up, const Rect& ca, const Rect& g) {
     const int32_t caY = int32_t(up.originY) + ca.y;
     const int32_t left = std::max({int32_t(pl.originX), int32_t(up.area.x), caX});
     const int32_t top = std::max({int32_t(pl.originY), int32_t(up.area.y), caY});
-    const int32_t right = std::min({int32_t(pl.originX) + g.width,
-                                    int32_t(up.area.x) + up.area.width, caX + ca.width});
-    const int32_t bottom = std::min({int32_t(pl.originY) + g.height,
-                                     int32_t(up.area.y) + up.area.height, caY + ca.height});
+    const int32_t right = std::min(
+        {int32_t(pl.originX) + g.width, int32_t(up.area.x) + up.area.width, caX + ca.width});
+    const int32_t bottom = std::min(
+        {int32_t(pl.originY) + g.height, int32_t(up.area.y) + up.area.height, caY + ca.height});
     constexpr int32_t kMax = INT16_MAX;
     const int32_t x = std::min(left, kMax);
     const int32_t y = std::min(top, kMax);
@@ -109,8 +112,9 @@ void Painter::setPixel(int16_t x, int16_t y, Pixel& pixel) {
 // the caller for a whole operation.
 void Painter::put(Canvas& target, const Rect& g, int16_t x, int16_t y, Pixel& pixel) {
     const Utf8Char& ch = pixel.character;
+    const bool ascii = ch.isAscii();
     // A non-ASCII character needs two columns of the widget, whatever it measures.
-    if (x < 0 || x >= width || (!ch.isAscii() && x + 1 >= width)) return;
+    if (x < 0 || x >= width || (!ascii && x + 1 >= width)) return;
     if (y < 0 || y >= height) return;
     const int cx = originX + x;
     const int cy = originY + y;
@@ -118,7 +122,7 @@ void Painter::put(Canvas& target, const Rect& g, int16_t x, int16_t y, Pixel& pi
     if (g.x + x < 0 || g.y + y < 0) return;
     const int clipRight = clip.x + clip.width;
     if (cx < clip.x || cx >= clipRight || cy < clip.y || cy >= clip.y + clip.height) return;
-    const int printWidth = getPrintWidth(ch);
+    const int printWidth = ascii ? 1 : getPrintWidth(ch);
     if (printWidth >= 2 && cx + 1 >= clipRight) return;
     // The right half of a character whose left half is clipped away.
     if (ch.empty() && cx - 1 < clip.x) {
@@ -127,15 +131,22 @@ void Painter::put(Canvas& target, const Rect& g, int16_t x, int16_t y, Pixel& pi
     }
     if (printWidth >= 2 && cx == target.width() - 1 && cy == target.height() - 1) return;
 
-    Pixel& cell = target.at(cx, cy);
-    if (cell.character.empty() && cx > 0) {
-        target.at(cx - 1, cy).character = Utf8Char(' ');
-    } else if (!cell.character.isAscii() && cx + 1 < target.width()) {
-        target.at(cx + 1, cy).character = Utf8Char(' ');
-    }
-    cell = pixel;
+    Pixel* cell = &target.at(cx, cy);
+    repairPair(target, cell, cx);
+    *cell = pixel;
     // An empty half never opens a widget's area or a screen row.
-    if (pixel.character.empty() && (g.x + x == 0 || cx == 0)) cell.character = Utf8Char(' ');
+    if (pixel.character.empty() && (g.x + x == 0 || cx == 0)) cell->character = Utf8Char(' ');
+}
+
+// Before a cell is overwritten: the other half of the wide character it
+// belongs to becomes a space.
+inline void Painter::repairPair(Canvas& target, Pixel* cell, int cx) {
+    const Utf8Char& old = cell->character;
+    if (old.empty()) {
+        if (cx > 0) cell[-1].character = Utf8Char(' ');
+    } else if (!old.isAscii() && cx + 1 < target.width()) {
+        cell[1].character = Utf8Char(' ');
+    }
 }
 
 void Painter::fill(const Rect& rect, const Pixel& pixel) {
@@ -159,10 +170,29 @@ void Painter::fill(const Rect& rect, const Pixel& pixel) {
     h = std::min(h, canvasH - originY - b);
     if (w <= 0 || h <= 0) return;
 
-    for (int row = b; row < b + h; ++row) {
-        for (int col = a; col < a + w; ++col) {
-            Pixel copy = pixel;
-            put(*target, g, int16_t(col), int16_t(row), copy);
+    const Utf8Char& ch = pixel.character;
+    if (ch.isAscii() && !ch.empty()) {
+        // A narrow character passes every per-cell rule where the widget, the
+        // canvas and the clip all allow it, so the cells that take it form one
+        // rectangle: found once, then written row by row, each cell still
+        // breaking the wide character it overwrites.
+        const int left = std::max({a, -int(g.x), clip.x - originX});
+        const int right = std::min({a + w, clip.x + clip.width - originX});
+        const int top = std::max({b, -int(g.y), clip.y - originY});
+        const int bottom = std::min({b + h, clip.y + clip.height - originY});
+        for (int row = top; row < bottom; ++row) {
+            Pixel* cell = &target->at(originX + left, originY + row);
+            for (int cx = originX + left; cx < originX + right; ++cx, ++cell) {
+                repairPair(*target, cell, cx);
+                *cell = pixel;
+            }
+        }
+    } else {
+        for (int row = b; row < b + h; ++row) {
+            for (int col = a; col < a + w; ++col) {
+                Pixel copy = pixel;
+                put(*target, g, int16_t(col), int16_t(row), copy);
+            }
         }
     }
     // Seams: a wide character straddling either edge of the fill loses its
@@ -185,29 +215,98 @@ void Painter::fill(const Rect& rect, const Color& bgColor) {
     fill(rect, Pixel(kBlack, bgColor, Utf8Char(' ')));
 }
 
+namespace {
+
+// Characters read one at a time from UTF-8 text, without copying it. The
+// text is checked whole before drawing starts, so reading cannot fail.
+class TextChars {
+public:
+    explicit TextChars(std::string_view text) : text_(text) {
+        // Eight bytes at a time while they are all ASCII, then one character
+        // at a time from the first that is not.
+        size_t pos = 0;
+        for (uint64_t word; pos + sizeof word <= text.size(); pos += sizeof word) {
+            std::memcpy(&word, text.data() + pos, sizeof word);
+            if (word & 0x8080'8080'8080'8080ull) break;
+        }
+        while (pos < text.size()) {
+            pos += static_cast<unsigned char>(text[pos]) < 0x80 ? 1 : utf8CharLength(text, pos);
+        }
+        load();
+    }
+    bool done() const { return pos_ >= text_.size(); }
+    const Utf8Char& current() const { return current_; }
+    void advance() {
+        pos_ += length_;
+        load();
+    }
+
+private:
+    void load() {
+        if (done()) return;
+        const char lead = text_[pos_];
+        if (static_cast<unsigned char>(lead) < 0x80) {
+            // Stored as one word: the character is read back as one.
+            const uint32_t byte = static_cast<unsigned char>(lead);
+            const uint32_t word = std::endian::native == std::endian::little ? byte : byte << 24;
+            length_ = 1;
+            std::memcpy(current_.bytes, &word, sizeof word);
+            return;
+        }
+        length_ = utf8CharLength(text_, pos_);
+        current_ = Utf8Char();
+        std::memcpy(current_.bytes, text_.data() + pos_, length_);
+    }
+
+    std::string_view text_;
+    size_t pos_ = 0;
+    size_t length_ = 0;
+    Utf8Char current_;
+};
+
+// Characters read one at a time from a sequence of them.
+class ArrayChars {
+public:
+    explicit ArrayChars(const std::vector<Utf8Char>& chars) : chars_(chars) {}
+    bool done() const { return i_ >= chars_.size(); }
+    const Utf8Char& current() const { return chars_[i_]; }
+    void advance() { ++i_; }
+
+private:
+    const std::vector<Utf8Char>& chars_;
+    size_t i_ = 0;
+};
+
+}  // namespace
+
 void Painter::drawText(const Rect& rect, std::string_view text, const Color& fgColor,
                        const Color& bgColor) {
-    drawChars(rect, getUtf8Chars(text), fgColor, &bgColor);
+    TextChars chars(text);
+    drawChars(rect, chars, fgColor, &bgColor);
 }
 
 void Painter::drawText(const Rect& rect, std::string_view text, const Color& fgColor) {
-    drawChars(rect, getUtf8Chars(text), fgColor, nullptr);
+    TextChars chars(text);
+    drawChars(rect, chars, fgColor, nullptr);
 }
 
 void Painter::drawText(const Rect& rect, const std::vector<Utf8Char>& u8cArray,
                        const Color& fgColor, const Color& bgColor) {
-    drawChars(rect, u8cArray, fgColor, &bgColor);
+    ArrayChars chars(u8cArray);
+    drawChars(rect, chars, fgColor, &bgColor);
 }
 
 void Painter::drawText(const Rect& rect, const std::vector<Utf8Char>& u8cArray,
                        const Color& fgColor) {
-    drawChars(rect, u8cArray, fgColor, nullptr);
+    ArrayChars chars(u8cArray);
+    drawChars(rect, chars, fgColor, nullptr);
 }
 
 // Flows the characters into rect row by row. Without bgColor every written
 // cell keeps the background it had.
-void Painter::drawChars(const Rect& rect, const std::vector<Utf8Char>& u8cArray,
-                        const Color& fgColor, const Color* bgColor) {
+template <typename Chars>
+void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor,
+                        const Color* bgColor) {
     Canvas* target = currentCanvas();
     if (target == nullptr) return;
     if (rect.x < 0 || rect.y < 0 || rect.x >= width || rect.y >= height || rect.height <= 0) {
@@ -215,7 +314,38 @@ void Painter::drawChars(const Rect& rect, const std::vector<Utf8Char>& u8cArray,
     }
     if (rect.width <= 0) return;
     const Rect g = widget.geometry();
+    const Color fg = fgColor;
+    const Color bg = bgColor != nullptr ? *bgColor : kBlack;
+    // Columns of the current row where a narrow character passes every
+    // per-cell rule, found once per row.
+    int spanRow = INT_MIN;
+    int spanLeft = 0;
+    int spanRight = 0;
+    Pixel* spanCells = nullptr;  // the row's cells, indexed by canvas column
+    auto narrowSpan = [&](int y) {
+        spanRow = y;
+        spanLeft = spanRight = 0;
+        const int cy = originY + y;
+        if (y < 0 || y >= height || cy < 0 || cy >= target->height() || g.y + y < 0) return;
+        if (cy < clip.y || cy >= clip.y + clip.height) return;
+        spanLeft = std::max({0, -int(g.x), -int(originX), clip.x - originX});
+        spanRight =
+            std::min({int(width), target->width() - originX, clip.x + clip.width - originX});
+        spanCells = &target->at(0, cy);
+    };
     auto write = [&](int x, int y, const Utf8Char& ch) {
+        if (ch.isAscii() && !ch.empty()) {
+            if (y != spanRow) narrowSpan(y);
+            if (x < spanLeft || x >= spanRight) return;
+            const int cx = originX + x;
+            Pixel* cell = spanCells + cx;
+            repairPair(*target, cell, cx);
+            // Field by field: the cell keeps its background unless one is given.
+            cell->foregroundColor = fg;
+            if (bgColor != nullptr) cell->backgroundColor = bg;
+            cell->character = ch;
+            return;
+        }
         Pixel pixel(fgColor, kBlack, ch);
         if (bgColor != nullptr) {
             pixel.backgroundColor = *bgColor;
@@ -226,12 +356,11 @@ void Painter::drawChars(const Rect& rect, const std::vector<Utf8Char>& u8cArray,
     };
 
     const Utf8Char lineFeed('\n');
-    size_t i = 0;
-    for (int k = 0; k < rect.height && i < u8cArray.size(); ++k) {
+    for (int k = 0; k < rect.height && !chars.done(); ++k) {
         int n = 0;
-        while (i < u8cArray.size()) {
-            const Utf8Char& ch = u8cArray[i];
-            const bool wide = getPrintWidth(ch) == 2;
+        while (!chars.done()) {
+            const Utf8Char& ch = chars.current();
+            const bool wide = !ch.isAscii() && getPrintWidth(ch) == 2;
             if (wide && n + 1 >= rect.width) {
                 if (k + 1 >= rect.height) return;
                 ++k;
@@ -241,7 +370,7 @@ void Painter::drawChars(const Rect& rect, const std::vector<Utf8Char>& u8cArray,
                 if (k + 1 >= rect.height) return;
                 ++k;
                 n = 0;
-                ++i;
+                chars.advance();
                 continue;
             }
             write(rect.x + n, rect.y + k, ch);
@@ -250,7 +379,7 @@ void Painter::drawChars(const Rect& rect, const std::vector<Utf8Char>& u8cArray,
                 ++n;
             }
             ++n;
-            ++i;
+            chars.advance();
             if (n >= rect.width) break;
         }
     }

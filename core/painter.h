@@ -42,8 +42,11 @@ private:
     // canvas that is gone.
     Canvas* currentCanvas();
     void put(Canvas& target, const Rect& g, int16_t x, int16_t y, Pixel& pixel);
-    void drawChars(const Rect& rect, const std::vector<Utf8Char>& u8cArray, const Color& fgColor,
-                   const Color* bgColor);
+    static void repairPair(Canvas& target, Pixel* cell, int cx);
+    // Chars: a reader of characters (done, current, advance) over text or a
+    // sequence of characters, so text is drawn without being copied.
+    template <typename Chars>
+    void drawChars(const Rect& rect, Chars& chars, const Color& fgColor, const Color* bgColor);
 
     int16_t originX = 0;
     int16_t originY = 0;

@@ -109,7 +109,8 @@ std::string_view limitStrPrintWidth(std::string_view str, uint32_t width, size_t
     uint64_t sum = 0;
     size_t pos = beginByte;
     while (pos < str.size()) {
-        size_t len = utf8CharLength(str, pos);
+        const size_t len =
+            static_cast<unsigned char>(str[pos]) < 0x80 ? 1 : utf8CharLength(str, pos);
         // Deliberately not the measured widths: a cut must hold whatever the
         // terminal turns out to draw, so every non-ASCII character counts 2.
         sum += len == 1 ? 1 : 2;

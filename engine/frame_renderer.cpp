@@ -63,13 +63,35 @@ private:
 
 }  // namespace
 
-void renderFrame(Tui& tui) {
+FrameCanvas::FrameCanvas(Tui& tui) : tui_(tui) {
     Tui::State& st = tui.state();
-    Canvas canvas(uint16_t(st.screenWidth), uint16_t(st.screenHeight));
-    CanvasLease lease(st, canvas);
+    const auto width = uint16_t(st.screenWidth);
+    const auto height = uint16_t(st.screenHeight);
+    if (st.spareCanvas && st.spareCanvas->width() == width && st.spareCanvas->height() == height) {
+        canvas_ = std::move(st.spareCanvas);
+        canvas_->clear();
+    } else {
+        if (st.spareCanvas) st.spareCanvas.reset();  // the screen changed size
+        canvas_ = std::make_unique<Canvas>(width, height);
+    }
+}
 
+FrameCanvas::~FrameCanvas() {
+    Tui::State& st = tui_.state();
+    if (!st.spareCanvas) st.spareCanvas = std::move(canvas_);
+}
+
+void renderFrame(Tui& tui) {
+    FrameCanvas canvas(tui);
+    tui.state().session.clearConsole(false);
+    paintFrame(tui, canvas.get());
+    encodeFrame(tui, canvas.get(), 0, 0);
+}
+
+void paintFrame(Tui& tui, Canvas& canvas) {
+    Tui::State& st = tui.state();
+    CanvasLease lease(st, canvas);
     countFrame(st.statistics, st.clock.now());
-    st.session.clearConsole(false);
     drawOverlay(canvas, st);
 
     // By index with the size read again: drawing may show or hide roots.
@@ -78,7 +100,6 @@ void renderFrame(Tui& tui) {
         Widget* root = roots[i];
         if (root->isVisible()) root->draw();
     }
-    encodeFrame(tui, canvas, 0, 0);
 }
 
 void encodeFrame(Tui& tui, const Canvas& canvas, int originX, int originY) {

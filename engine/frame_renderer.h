@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/canvas.h"
 
@@ -16,10 +17,33 @@ struct FrameStatistics {
     int64_t lastFpsTime = 0;  // wall-clock milliseconds
 };
 
+// The canvas for one frame: a blank canvas of the screen's size. Its storage
+// is the previous frame's when the size is unchanged and no other frame holds
+// it, since fresh memory every frame costs more than drawing the frame; it
+// goes back when the frame ends, also by an exception.
+class FrameCanvas {
+public:
+    explicit FrameCanvas(Tui& tui);
+    ~FrameCanvas();
+    FrameCanvas(const FrameCanvas&) = delete;
+    FrameCanvas& operator=(const FrameCanvas&) = delete;
+
+    Canvas& get() { return *canvas_; }
+
+private:
+    Tui& tui_;
+    std::unique_ptr<Canvas> canvas_;
+};
+
 // One frame: a canvas of the screen's size, the statistics overlay, every
 // visible root widget from bottom to top, then the encoded frame written to
 // the console in one call. The canvas is the engine's only while it draws.
 void renderFrame(Tui& tui);
+
+// The drawing part of a frame: counts it, then paints the statistics overlay
+// and every visible root widget on `canvas`, which the engine lends to the
+// widgets (getCanvas) for the time.
+void paintFrame(Tui& tui, Canvas& canvas);
 
 // Writes `canvas` to the console with its top-left cell at (originX, originY).
 void encodeFrame(Tui& tui, const Canvas& canvas, int originX, int originY);

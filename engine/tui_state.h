@@ -35,6 +35,8 @@ struct Tui::State {
     int16_t mouseY = 0;
     // The canvas of the frame being drawn; owned by renderFrame while it runs.
     Canvas* canvas = nullptr;
+    // The last frame's canvas, kept for the next frame of the same size.
+    std::unique_ptr<Canvas> spareCanvas;
     std::vector<Widget*> rootWidgets;
     std::vector<Widget*> pendingDeletes;
     Widget* focusedWidget = nullptr;

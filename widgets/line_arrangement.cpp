@@ -1,7 +1,9 @@
 #include "widgets/line_arrangement.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <vector>
 
 #include "core/rect.h"
@@ -48,13 +50,18 @@ bool stillChild(const Widget::LifeGuard& guard, const Widget& container, const W
 
 void arrangeInLine(Widget& container, LayoutAxis axis) {
     Widget::LifeGuard guard(container);
-    const std::vector<Widget*> kids = container.getChildren();
+    // Layouts arrange at every draw: the working lists live on the stack
+    // unless a layout has very many children.
+    std::byte scratch[1024];
+    std::pmr::monotonic_buffer_resource arena(scratch, sizeof scratch);
+    const std::pmr::vector<Widget*> kids(container.getChildren().begin(),
+                                         container.getChildren().end(), &arena);
     const Rect area = container.geometry();
     const int32_t mainTotal = mainOf(area, axis);
     const int32_t crossTotal = crossOf(area, axis);
 
-    std::vector<int16_t> mainSizes(kids.size(), 0);
-    std::vector<bool> expanding(kids.size(), false);
+    std::pmr::vector<int16_t> mainSizes(kids.size(), 0, &arena);
+    std::pmr::vector<bool> expanding(kids.size(), false, &arena);
     int32_t used = 0;
     int32_t expandingCount = 0;
     for (size_t i = 0; i < kids.size(); ++i) {

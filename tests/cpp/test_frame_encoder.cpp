@@ -11,6 +11,7 @@
 #include "engine/frame_renderer.h"
 #include "engine/tui.h"
 #include "engine/tui_state.h"
+#include "widgets/widget.h"
 
 // Counts heap allocations so the tests can show that a steady frame is
 // encoded without any.
@@ -184,7 +185,7 @@ TEST(FrameEncoder, SteadyFramesAllocateNothing) {
     EXPECT_EQ(second, first);
 }
 
-TEST(FrameRenderer, AFrameAllocatesOnlyItsCanvas) {
+TEST(FrameRenderer, ASteadyFrameAllocatesNothing) {
     auto device = std::make_unique<VirtualDevice>(200, 60);
     device->setKeepWrites(false);
     Tui tui(std::move(device));
@@ -193,7 +194,64 @@ TEST(FrameRenderer, AFrameAllocatesOnlyItsCanvas) {
     for (int i = 0; i < 6; ++i) tui.processEvents();  // past the clearing frames
     const long before = allocationCount.load();
     renderFrame(tui);
-    EXPECT_EQ(allocationCount.load() - before, 1);
+    EXPECT_EQ(allocationCount.load() - before, 0);
+}
+
+// Draws a mark if told to and records the canvas it drew on; told to nest,
+// renders a whole frame (without the mark) from inside its drawing and checks
+// that its own canvas came through untouched.
+struct MarkWidget : Widget {
+    void draw() override {
+        Canvas* mine = Tui::instance()->getCanvas();
+        canvas = mine;
+        if (mark) mine->setPixel(55, 10, Pixel(kWhite, kRed, Utf8Char('#')));
+        if (nested) {
+            nested = false;
+            mark = false;
+            renderFrame(*Tui::instance());
+            mark = true;
+            innerHadItsOwn = canvas != mine;
+            outerKeptTheMark = mine->at(55, 10).character == Utf8Char('#');
+        }
+    }
+    Canvas* canvas = nullptr;
+    bool mark = true;
+    bool nested = false;
+    bool innerHadItsOwn = false;
+    bool outerKeptTheMark = false;
+};
+
+// The frame's storage is the last frame's when the size stays, yet every frame
+// starts blank; a frame rendered inside another gets storage of its own.
+TEST(FrameRenderer, EachFrameStartsBlankOnReusedStorage) {
+    auto owned = std::make_unique<VirtualDevice>(60, 20);
+    VirtualDevice& device = *owned;
+    Tui tui(std::move(owned));
+    tui.state().clock.sleep = [](int64_t) {};
+    tui.init();
+    MarkWidget w;
+    w.show();
+    tui.processEvents();
+    Canvas* first = w.canvas;
+    EXPECT_EQ(first->at(55, 10).character, Utf8Char('#'));
+
+    w.mark = false;
+    tui.processEvents();
+    EXPECT_EQ(w.canvas, first);
+    const Pixel blank;
+    EXPECT_EQ(w.canvas->at(55, 10).character, blank.character);
+    EXPECT_EQ(w.canvas->at(55, 10).backgroundColor, blank.backgroundColor);
+
+    device.setWindow(70, 20);
+    tui.processEvents();
+    EXPECT_EQ(w.canvas->width(), 70);
+
+    w.mark = true;
+    w.nested = true;
+    tui.processEvents();
+    EXPECT_TRUE(w.innerHadItsOwn);
+    EXPECT_TRUE(w.outerKeptTheMark);
+    EXPECT_EQ(tui.getCanvas(), nullptr);
 }
 
 }  // namespace

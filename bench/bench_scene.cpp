@@ -1,0 +1,201 @@
+// The comparison scene (bench/scene.h) on the in-memory console: the cost of
+// painting it (canvas, statistics overlay, every widget), of encoding it, of
+// a whole engine turn, and of the plain C floor that fills the same cells and
+// encodes them. Each reports time per frame, time per cell, bytes per frame
+// and heap allocations per frame.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "bench/c_reference.h"
+#include "bench/scene.h"
+#include "console/virtual_device.h"
+#include "engine/frame_renderer.h"
+#include "engine/tui.h"
+#include "engine/tui_state.h"
+
+// Heap allocations are counted by replacing the global operators. Kept out of
+// line, so the compiler never pairs an inlined malloc with a free it sees.
+static std::atomic<long> allocationCount{0};
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace vellum::bench {
+namespace {
+
+constexpr double kCells = double(kSceneWidth) * kSceneHeight;
+
+// An engine on a 200 x 60 in-memory console that counts what is written
+// instead of keeping it, with a clock that never sleeps, showing the scene.
+struct SceneEngine {
+    SceneEngine() {
+        auto owned = std::make_unique<VirtualDevice>(kSceneWidth, kSceneHeight);
+        device = owned.get();
+        device->setKeepWrites(false);
+        tui = std::make_unique<Tui>(std::move(owned));
+        tui->state().clock.now = [this] { return now += 16; };
+        tui->state().clock.sleep = [](int64_t) {};
+        tui->init();
+        scene = std::make_unique<Scene>();
+        for (int i = 0; i < 6; ++i) tui->processEvents();  // past the clearing frames
+    }
+    ~SceneEngine() {
+        scene.reset();
+        tui.reset();
+    }
+
+    int64_t now = 1'700'000'000'000;
+    VirtualDevice* device = nullptr;
+    std::unique_ptr<Tui> tui;
+    std::unique_ptr<Scene> scene;
+};
+
+void report(benchmark::State& state, long allocations, double bytesPerFrame) {
+    state.counters["per_cell"] = benchmark::Counter(
+        kCells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(double(allocations) / double(state.iterations()));
+    if (bytesPerFrame > 0) state.counters["bytes_per_frame"] = bytesPerFrame;
+}
+
+// Canvas, overlay and every widget's drawing; nothing encoded or written.
+void BM_SceneRender(benchmark::State& state) {
+    SceneEngine e;
+    const long before = allocationCount.load();
+    for (auto _ : state) {
+        FrameCanvas canvas(*e.tui);
+        paintFrame(*e.tui, canvas.get());
+        benchmark::DoNotOptimize(canvas.get().data());
+    }
+    report(state, allocationCount.load() - before, 0);
+}
+BENCHMARK(BM_SceneRender)->Unit(benchmark::kMicrosecond);
+
+// The engine's encoder over a painted scene.
+void BM_SceneEncode(benchmark::State& state) {
+    SceneEngine e;
+    Canvas canvas(kSceneWidth, kSceneHeight);
+    paintFrame(*e.tui, canvas);
+    FrameEncoder& encoder = e.tui->state().encoder;
+    size_t bytes = 0;
+    const long before = allocationCount.load();
+    for (auto _ : state) {
+        std::string_view frame = encoder.encode(canvas, 0, 0);
+        bytes = frame.size();
+        benchmark::DoNotOptimize(frame.data());
+    }
+    report(state, allocationCount.load() - before, double(bytes));
+}
+BENCHMARK(BM_SceneEncode)->Unit(benchmark::kMicrosecond);
+
+// Render and encode as one turn does them, with both console writes.
+void BM_SceneRenderAndEncode(benchmark::State& state) {
+    SceneEngine e;
+    const size_t bytesBefore = e.device->bytesWritten();
+    const long before = allocationCount.load();
+    for (auto _ : state) renderFrame(*e.tui);
+    report(state, allocationCount.load() - before,
+           double(e.device->bytesWritten() - bytesBefore) / double(state.iterations()));
+}
+BENCHMARK(BM_SceneRenderAndEncode)->Unit(benchmark::kMicrosecond);
+
+// A whole processEvents turn with no input: console checks, placement,
+// render, encode, write; the pacing sleep is skipped.
+void BM_SceneTurn(benchmark::State& state) {
+    SceneEngine e;
+    const size_t bytesBefore = e.device->bytesWritten();
+    const long before = allocationCount.load();
+    for (auto _ : state) e.tui->processEvents();
+    report(state, allocationCount.load() - before,
+           double(e.device->bytesWritten() - bytesBefore) / double(state.iterations()));
+}
+BENCHMARK(BM_SceneTurn)->Unit(benchmark::kMicrosecond);
+
+// The plain C floor: the same cells filled and encoded. Its set-up checks
+// that the cells and the bytes match the engine's frame.
+void BM_CReference(benchmark::State& state) {
+    static CFrame frame;
+    SceneEngine e;
+    Canvas canvas(kSceneWidth, kSceneHeight);
+    paintFrame(*e.tui, canvas);
+    const std::string_view engineFrame = e.tui->state().encoder.encode(canvas, 0, 0);
+
+    // The overlay's text as the engine wrote it for that frame.
+    std::string lines[3];
+    for (int row = 0; row < 3; ++row) {
+        for (int x = 0; x < 50; ++x) lines[row] += canvas.at(x, row).character.bytes[0];
+        lines[row].erase(lines[row].find_last_not_of(' ') + 1);
+    }
+    const char* overlay[3] = {lines[0].c_str(), lines[1].c_str(), lines[2].c_str()};
+
+    cDrawScene(&frame, overlay);
+    cEncode(&frame);
+    long differing = 0;
+    for (int y = 0; y < kSceneHeight; ++y) {
+        for (int x = 0; x < kSceneWidth; ++x) {
+            const Pixel& p = canvas.at(x, y);
+            const CCell& c = frame.cells[y][x];
+            const bool same = p.foregroundColor == Color(c.fg[0], c.fg[1], c.fg[2]) &&
+                              p.backgroundColor == Color(c.bg[0], c.bg[1], c.bg[2]) &&
+                              std::memcmp(p.character.bytes, c.ch, 4) == 0;
+            differing += same ? 0 : 1;
+        }
+    }
+    const bool sameBytes = engineFrame == std::string_view(frame.out, frame.length);
+
+    const long before = allocationCount.load();
+    for (auto _ : state) {
+        cDrawScene(&frame, overlay);
+        cEncode(&frame);
+        benchmark::DoNotOptimize(frame.out);
+        benchmark::ClobberMemory();
+    }
+    report(state, allocationCount.load() - before, double(frame.length));
+    state.counters["cells_differing"] = double(differing);
+    state.counters["bytes_identical"] = sameBytes ? 1 : 0;
+}
+BENCHMARK(BM_CReference)->Unit(benchmark::kMicrosecond);
+
+// The C encoding alone, for the split between filling and encoding.
+void BM_CReferenceEncode(benchmark::State& state) {
+    static CFrame frame;
+    const char* overlay[3] = {"frameCnt: 1, FPS: 0.00", "Cursor: (0, 0)", "200x60"};
+    cDrawScene(&frame, overlay);
+    for (auto _ : state) {
+        cEncode(&frame);
+        benchmark::DoNotOptimize(frame.out);
+        benchmark::ClobberMemory();
+    }
+    report(state, 0, double(frame.length));
+}
+BENCHMARK(BM_CReferenceEncode)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vellum::bench
+
+BENCHMARK_MAIN();
