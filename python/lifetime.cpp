@@ -307,6 +307,23 @@ void registerLifetime(py::module_& m) {
         standIn<DestroyedWidget>(m, "DestroyedWidget", widgetTypeSetup());
 
     py::module_::import("atexit").attr("register")(py::cpp_function(&onInterpreterExit));
+
+    // An uncaught exception prints its traceback before the exit-time restore
+    // leaves the alternate screen, which would wipe it from the user's sight:
+    // give the terminal back first, then let the previous hook print.
+    py::module_ sys = py::module_::import("sys");
+    py::object previous = sys.attr("excepthook");
+    sys.attr("excepthook") = py::cpp_function(
+        [previous](py::object type, py::object value, py::object traceback) {
+            if (Tui* tui = Tui::instance()) {
+                try {
+                    tui->deinit();
+                } catch (...) {
+                    // The traceback matters more than a failed restore.
+                }
+            }
+            previous(type, value, traceback);
+        });
 }
 
 }  // namespace vellum::python

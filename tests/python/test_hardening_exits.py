@@ -248,3 +248,20 @@ def test_two_engines_one_after_the_other_each_give_back_what_they_found():
         assert out.count(b"\x1b[?1049h") == 2 and out.count(b"\x1b[?1049l") >= 2
     finally:
         run.close()
+
+
+@pytest.mark.parametrize("act,override_raises,message", [
+    ("raise_error()", False, "RuntimeError: from the callback"),
+    ("None", True, "ValueError: from the override"),
+])
+def test_an_uncaught_exception_is_shown_after_the_terminal_is_given_back(
+        act, override_raises, message):
+    # The traceback must land on the user's normal screen: after the last
+    # alternate-screen exit, not inside the screen that exit wipes.
+    run = run_ending(program(act, override_raises=override_raises), "x")
+    try:
+        assert run.finish() == 1
+        out = bytes(run.output)
+        assert message.encode() in out[out.rfind(b"\x1b[?1049l"):], run.text()
+    finally:
+        run.close()
