@@ -15,6 +15,7 @@
 
 #include "bench/c_reference.h"
 #include "bench/scene.h"
+#include "bench/scene_engine.h"
 #include "console/virtual_device.h"
 #include "engine/frame_renderer.h"
 #include "engine/tui.h"
@@ -49,31 +50,6 @@ namespace vellum::bench {
 namespace {
 
 constexpr double kCells = double(kSceneWidth) * kSceneHeight;
-
-// An engine on a 200 x 60 in-memory console that counts what is written
-// instead of keeping it, with a clock that never sleeps, showing the scene.
-struct SceneEngine {
-    SceneEngine() {
-        auto owned = std::make_unique<VirtualDevice>(kSceneWidth, kSceneHeight);
-        device = owned.get();
-        device->setKeepWrites(false);
-        tui = std::make_unique<Tui>(std::move(owned));
-        tui->state().clock.now = [this] { return now += 16; };
-        tui->state().clock.sleep = [](int64_t) {};
-        tui->init();
-        scene = std::make_unique<Scene>();
-        for (int i = 0; i < 6; ++i) tui->processEvents();  // past the clearing frames
-    }
-    ~SceneEngine() {
-        scene.reset();
-        tui.reset();
-    }
-
-    int64_t now = 1'700'000'000'000;
-    VirtualDevice* device = nullptr;
-    std::unique_ptr<Tui> tui;
-    std::unique_ptr<Scene> scene;
-};
 
 void report(benchmark::State& state, long allocations, double bytesPerFrame) {
     state.counters["per_cell"] = benchmark::Counter(
@@ -113,14 +89,21 @@ void BM_SceneEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneEncode)->Unit(benchmark::kMicrosecond);
 
-// Render and encode as one turn does them, with both console writes.
+// Render and encode, what the plain C floor below does: canvas, overlay,
+// widgets, encoded frame; the console write is left to the whole turn.
 void BM_SceneRenderAndEncode(benchmark::State& state) {
     SceneEngine e;
-    const size_t bytesBefore = e.device->bytesWritten();
+    FrameEncoder& encoder = e.tui->state().encoder;
+    size_t bytes = 0;
     const long before = allocationCount.load();
-    for (auto _ : state) renderFrame(*e.tui);
-    report(state, allocationCount.load() - before,
-           double(e.device->bytesWritten() - bytesBefore) / double(state.iterations()));
+    for (auto _ : state) {
+        FrameCanvas canvas(*e.tui);
+        paintFrame(*e.tui, canvas.get());
+        const std::string_view frame = encoder.encode(canvas.get(), 0, 0);
+        bytes = frame.size();
+        benchmark::DoNotOptimize(frame.data());
+    }
+    report(state, allocationCount.load() - before, double(bytes));
 }
 BENCHMARK(BM_SceneRenderAndEncode)->Unit(benchmark::kMicrosecond);
 

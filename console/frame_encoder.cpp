@@ -1,6 +1,7 @@
 #include "console/frame_encoder.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -80,13 +81,21 @@ char* putColors(char* out, const std::array<Component, 256>& table, const Color&
     return out;
 }
 
-// A cell's two colours as one number, so a change is one comparison.
+// A cell's first eight bytes as one number: its two colours in the low six
+// bytes, so a change of either is one comparison, and the first two bytes of
+// its character in the other two.
 static_assert(offsetof(Pixel, foregroundColor) == 0 && offsetof(Pixel, backgroundColor) == 3 &&
-              sizeof(Pixel) >= 8);
-uint64_t colorKey(const Pixel& pixel) {
-    uint64_t key;
-    std::memcpy(&key, &pixel, sizeof key);
-    return key & 0xFFFF'FFFF'FFFFull;
+              offsetof(Pixel, character) == 6 && sizeof(Pixel) >= 8);
+constexpr bool kLittle = std::endian::native == std::endian::little;
+constexpr uint64_t kColorMask = kLittle ? 0xFFFF'FFFF'FFFFull : 0xFFFF'FFFF'FFFF'0000ull;
+constexpr int kFirstByteShift = kLittle ? 48 : 8;
+constexpr int kSecondByteShift = kLittle ? 56 : 0;
+constexpr uint64_t kNotEmpty = uint64_t(' ') << kFirstByteShift;
+
+uint64_t leadingBytes(const Pixel& pixel) {
+    uint64_t word;
+    std::memcpy(&word, &pixel, sizeof word);
+    return word;
 }
 
 }  // namespace
@@ -107,29 +116,35 @@ std::string_view FrameEncoder::encode(const Canvas& canvas, int originX, int ori
     char* const start = reserve(size_t(width) * size_t(height), size_t(height));
     char* out = putCursorPosition(start, originY + 1, originX + 1);
     const Pixel black(Color(0, 0, 0), Color(0, 0, 0), Utf8Char());
-    uint64_t lastKey = colorKey(black);
+    uint64_t lastKey = leadingBytes(black) & kColorMask;
     out = putColors(out, table, black.backgroundColor, black.foregroundColor);
 
     const Pixel* cells = canvas.data();
     for (int y = 0; y < height; ++y) {
         const Pixel* row = cells + size_t(y) * size_t(width);
+        // Each cell's first eight bytes (both colours and the first two bytes
+        // of its character) are read once, as the next cell while handling
+        // this one; the last cell's right neighbour counts as not empty.
+        uint64_t next = width > 0 ? leadingBytes(row[0]) : 0;
         for (int x = 0; x < width; ++x) {
+            const uint64_t word = next;
+            next = x + 1 < width ? leadingBytes(row[x + 1]) : kNotEmpty;
+            const auto b0 = uint8_t(word >> kFirstByteShift);
+            if (b0 == 0) continue;  // the right half of a wide character
+            const uint64_t key = word & kColorMask;
             const Pixel& pixel = row[x];
-            const Utf8Char& ch = pixel.character;
-            if (ch.empty()) continue;
-            const uint64_t key = colorKey(pixel);
             if (key != lastKey) {
                 lastKey = key;
                 out = putColors(out, table, pixel.backgroundColor, pixel.foregroundColor);
             }
             // The canvas gives a cell two columns when its right neighbour is
             // the empty half it leaves for a wide character.
-            const int given = (x + 1 < width && row[x + 1].character.empty()) ? 2 : 1;
-            const auto b0 = static_cast<unsigned char>(ch.bytes[0]);
-            if (given == 1 && b0 >= 0x20 && b0 < 0x7F && ch.bytes[1] == 0) {
+            const int given = uint8_t(next >> kFirstByteShift) == 0 ? 2 : 1;
+            if (given == 1 && b0 >= 0x20 && b0 < 0x7F && uint8_t(word >> kSecondByteShift) == 0) {
                 *out++ = char(b0);
                 continue;
             }
+            const Utf8Char& ch = pixel.character;
             const int drawn = widths_.columns(ch);
             const auto length = size_t(ch.length());
             if (drawn == given) {

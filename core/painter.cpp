@@ -241,6 +241,26 @@ public:
         load();
     }
 
+    // How many characters from the current one, at most `limit`, are single
+    // bytes drawn one column wide: ASCII other than the line feed and the
+    // zero byte (which is the empty character).
+    size_t narrowRun(size_t limit) const {
+        const size_t end = std::min(text_.size(), pos_ + limit);
+        size_t i = pos_;
+        while (i < end) {
+            const auto b = static_cast<unsigned char>(text_[i]);
+            if (b == 0 || b >= 0x80 || b == '\n') break;
+            ++i;
+        }
+        return i - pos_;
+    }
+    const char* here() const { return text_.data() + pos_; }
+    // Past `count` characters that narrowRun counted.
+    void skip(size_t count) {
+        pos_ += count;
+        load();
+    }
+
 private:
     void load() {
         if (done()) return;
@@ -355,10 +375,37 @@ void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor,
         put(*target, g, int16_t(x), int16_t(y), pixel);
     };
 
+    // A run of narrow single-byte characters in row y from column x: the
+    // cells that write() would write, in the same order, with the row's
+    // checks made once.
+    auto writeRun = [&](int x, int y, const char* bytes, int count) {
+        if (y != spanRow) narrowSpan(y);
+        const int first = std::max(x, spanLeft);
+        const int last = std::min(x + count, spanRight);
+        for (int col = first; col < last; ++col) {
+            const int cx = originX + col;
+            Pixel* cell = spanCells + cx;
+            repairPair(*target, cell, cx);
+            cell->foregroundColor = fg;
+            if (bgColor != nullptr) cell->backgroundColor = bg;
+            cell->character = Utf8Char(bytes[col - x]);
+        }
+    };
+
     const Utf8Char lineFeed('\n');
     for (int k = 0; k < rect.height && !chars.done(); ++k) {
         int n = 0;
         while (!chars.done()) {
+            if constexpr (requires { chars.narrowRun(size_t(0)); }) {
+                const auto run = int(chars.narrowRun(size_t(rect.width - n)));
+                if (run > 0) {
+                    writeRun(rect.x + n, rect.y + k, chars.here(), run);
+                    n += run;
+                    chars.skip(size_t(run));
+                    if (n >= rect.width) break;
+                    continue;
+                }
+            }
             const Utf8Char& ch = chars.current();
             const bool wide = !ch.isAscii() && getPrintWidth(ch) == 2;
             if (wide && n + 1 >= rect.width) {

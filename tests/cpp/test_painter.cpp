@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -467,6 +469,124 @@ TEST_F(PainterFrame, PainterKeptAfterItsFrameDrawsNothing) {
     kept->setPixel(0, 0, pixel);
     kept->reverseFgBgColor(0, 0);
     EXPECT_EQ(Tui::instance()->getCanvas(), nullptr);
+}
+
+// The quick paths for narrow characters (runs of ASCII text, fills with an
+// ASCII character) must leave exactly the canvas that the cell-by-cell rules
+// leave. Random placements, clipped by a scrolled parent and by the canvas
+// edges, drawn over a canvas strewn with wide characters and loose halves;
+// each drawing is made twice, the quick way and cell by cell.
+TEST_F(PainterFrame, QuickPathsLeaveWhatCellByCellDrawingLeaves) {
+    std::mt19937 rng(20261215);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const std::vector<std::string> pieces = {
+        "a", "b", "Z", " ", "\t", "\r", "\n", "你", "é", "●", std::string(1, '\0')};
+    PaintWidget noise(Rect(0, 0, 80, 24));
+    AreaWidget parent(Rect(0, 0, 1, 1), Rect(0, 0, 1, 1));
+    PaintWidget child(Rect(0, 0, 1, 1), &parent);
+    noise.show();
+    child.show();
+    parent.show();
+    auto snapshot = [&](std::function<void(Painter&)> draw) {
+        child.paint = [&](Painter& p, Canvas&) { draw(p); };
+        render();
+        return probe.cells;
+    };
+    // The overlay's first row counts frames, so it differs from frame to frame.
+    auto same = [](const std::vector<Pixel>& a, const std::vector<Pixel>& b, bool colorsOnly) {
+        for (size_t i = 50; i < a.size(); ++i) {
+            if (!(a[i].backgroundColor == b[i].backgroundColor)) return false;
+            if (colorsOnly) continue;
+            if (!(a[i].foregroundColor == b[i].foregroundColor)) return false;
+            if (!(a[i].character == b[i].character)) return false;
+        }
+        return true;
+    };
+
+    for (int round = 0; round < 600; ++round) {
+        parent.setGeometry(Rect(int16_t(pick(-5, 70)), int16_t(pick(-3, 20)), int16_t(pick(1, 20)),
+                                int16_t(pick(1, 6))));
+        parent.area = Rect(int16_t(pick(-6, 3)), int16_t(pick(-3, 2)), int16_t(pick(0, 24)),
+                           int16_t(pick(0, 8)));
+        child.setGeometry(Rect(int16_t(pick(-4, 10)), int16_t(pick(-2, 5)), int16_t(pick(1, 20)),
+                               int16_t(pick(1, 6))));
+        std::vector<std::pair<int, Utf8Char>> scattered;
+        for (int i = 0; i < 200; ++i) {
+            const Utf8Char ch = pick(0, 2) == 0 ? Utf8Char() : pick(0, 1) ? kNi : Utf8Char('q');
+            scattered.emplace_back(pick(0, 80 * 24 - 1), ch);
+        }
+        noise.paint = [&](Painter&, Canvas& canvas) {
+            for (const auto& [at, ch] : scattered) canvas.data()[at] = px(ch, kGreen, kRed);
+        };
+        const Rect r(int16_t(pick(-2, 8)), int16_t(pick(-1, 4)), int16_t(pick(-1, 16)),
+                     int16_t(pick(-1, 5)));
+        std::string text;
+        for (int i = pick(0, 40); i > 0; --i) text += pieces[size_t(pick(0, 10))];
+        SCOPED_TRACE("round " + std::to_string(round));
+
+        // Text: a run of ASCII at a time against one character at a time.
+        const bool withBackground = pick(0, 1) == 1;
+        const auto byRuns = snapshot([&](Painter& p) {
+            if (withBackground) {
+                p.drawText(r, text, kWhite, kBlue);
+            } else {
+                p.drawText(r, text, kWhite);
+            }
+        });
+        const auto byCharacters = snapshot([&](Painter& p) {
+            if (withBackground) {
+                p.drawText(r, getUtf8Chars(text), kWhite, kBlue);
+            } else {
+                p.drawText(r, getUtf8Chars(text), kWhite);
+            }
+        });
+        ASSERT_TRUE(same(byRuns, byCharacters, false)) << "text " << ::testing::PrintToString(text);
+
+        // One row of ASCII text against setPixel for each of its cells.
+        const Rect row(int16_t(std::max<int>(r.x, 0)), int16_t(std::max<int>(r.y, 0)), r.width, 1);
+        std::string ascii;
+        for (int i = pick(0, 20); i > 0; --i) ascii += char(pick(0x20, 0x7E));
+        const auto asText = snapshot([&](Painter& p) { p.drawText(row, ascii, kWhite, kBlue); });
+        const auto asPixels = snapshot([&](Painter& p) {
+            for (int i = 0; i < int(ascii.size()) && i < row.width; ++i) {
+                Pixel cell = px(Utf8Char(ascii[size_t(i)]), kWhite, kBlue);
+                p.setPixel(int16_t(row.x + i), row.y, cell);
+            }
+        });
+        ASSERT_TRUE(same(asText, asPixels, false)) << "row " << ascii;
+
+        // A fill against setPixel for each cell of its rectangle, whose start
+        // a fill moves into the widget, its parent's area and the canvas
+        // while keeping its size: the same cells, the same repaired pairs;
+        // only the seams beside the fill are the fill's own.
+        const Pixel fillPixel = px('x', kWhite, kBlue);
+        const Rect g = child.geometry();
+        const int originX = int16_t(parent.geometry().x + parent.area.x + g.x);
+        const int originY = int16_t(parent.geometry().y + parent.area.y + g.y);
+        const int startX = std::max({0, int(r.x), -int(g.x), -originX});
+        const int startY = std::max({0, int(r.y), -int(g.y), -originY});
+        auto eachCell = [&](Painter& p) {
+            for (int y = startY; y < startY + r.height; ++y)
+                for (int x = startX; x < startX + r.width; ++x) {
+                    Pixel cell = fillPixel;
+                    p.setPixel(int16_t(x), int16_t(y), cell);
+                }
+        };
+        const auto filled = snapshot([&](Painter& p) { p.fill(r, fillPixel); });
+        const auto cellByCell = snapshot(eachCell);
+        ASSERT_TRUE(same(filled, cellByCell, true));
+        // The seams can only touch the column left of the widget and the one
+        // right of where the fill ends, at most its given width on.
+        const int widthInArea = std::min<int>(g.width, parent.area.width - g.x);
+        for (size_t i = 50; i < filled.size(); ++i) {
+            const int x = int(i % 80);
+            if (x == originX - 1 || x == originX + startX + r.width || x == originX + widthInArea) {
+                continue;
+            }
+            ASSERT_EQ(filled[i].character, cellByCell[i].character) << "cell " << i;
+            ASSERT_EQ(filled[i].foregroundColor, cellByCell[i].foregroundColor) << "cell " << i;
+        }
+    }
 }
 
 }  // namespace
