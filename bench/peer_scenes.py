@@ -92,20 +92,20 @@ def build_textual_app():
 def build_urwid():
     import urwid
 
-    def spec(fg, bg):
+    def attributes(fg, bg):
         return urwid.AttrSpec(hex_colour(fg), hex_colour(bg), colors=2**24)
 
     top = urwid.SolidFill(" ")
     for i in range(scene.WINDOWS):
         title_fg, title_bg, background = scene.window_colours(i)
-        window_attr = spec((255, 255, 255), background)
+        window_attr = attributes((255, 255, 255), background)
         labels = []
         for j in range(4):
             fg, bg = scene.label_colours(i, j)
             labels.append(
                 urwid.BoxAdapter(
                     urwid.Filler(
-                        urwid.AttrMap(urwid.Text(scene.label_text(i, j)), spec(fg, bg or background)),
+                        urwid.AttrMap(urwid.Text(scene.label_text(i, j)), attributes(fg, bg or background)),
                         valign="top",
                     ),
                     2,
@@ -113,7 +113,7 @@ def build_urwid():
             )
         buttons = urwid.Columns(
             [
-                (width, urwid.AttrMap(urwid.Button(text), spec((255, 255, 255), (90, 90, 90))))
+                (width, urwid.AttrMap(urwid.Button(text), attributes((255, 255, 255), (90, 90, 90))))
                 for text, width in scene.BUTTONS
             ]
         )
@@ -126,7 +126,7 @@ def build_urwid():
                 (16, urwid.Filler(right, valign="top")),
             ]
         )
-        heading = urwid.AttrMap(urwid.Text(scene.title(i)), spec(title_fg, title_bg))
+        heading = urwid.AttrMap(urwid.Text(scene.title(i)), attributes(title_fg, title_bg))
         window = urwid.AttrMap(urwid.Frame(body, header=heading), window_attr)
         x, y = scene.window_origin(i)
         top = urwid.Overlay(
