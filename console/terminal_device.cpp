@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/uio.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "console/cursor_column.h"
 #include "console/input_parser.h"
 #include "console/terminal_restore.h"
-#include "console/terminal_width.h"
 
 namespace vellum {
 namespace {
@@ -57,80 +58,21 @@ bool isPlainText(std::string_view bytes) {
     });
 }
 
-// Where the cursor ends up after `bytes` were written from `column`, as far as
-// a simple reading of them tells: text advances by its terminal width,
-// carriage return, backspace and tab move as usual, and cursor positioning
-// sequences set the column. Everything else leaves the column alone.
-int32_t advanceColumn(int32_t column, std::string_view bytes) {
-    size_t i = 0;
-    auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
-    while (i < bytes.size()) {
-        unsigned char b = at(i);
-        if (b == 0x1B) {
-            if (i + 1 < bytes.size() && bytes[i + 1] == '[') {
-                size_t j = i + 2;
-                uint32_t params[2] = {0, 0};
-                size_t index = 0;
-                while (j < bytes.size() && at(j) >= 0x20 && at(j) <= 0x3F) {
-                    if (bytes[j] == ';') {
-                        index = std::min<size_t>(index + 1, 1);
-                    } else if (bytes[j] >= '0' && bytes[j] <= '9') {
-                        params[index] = std::min<uint32_t>(
-                            params[index] * 10 + uint32_t(bytes[j] - '0'), 100000);
-                    }
-                    ++j;
-                }
-                if (j < bytes.size()) {
-                    switch (bytes[j]) {
-                        case 'H':
-                        case 'f':
-                            column = int32_t(std::max<uint32_t>(params[1], 1) - 1);
-                            break;
-                        case 'G':
-                            column = int32_t(std::max<uint32_t>(params[0], 1) - 1);
-                            break;
-                        case 'C':
-                            column += int32_t(std::max<uint32_t>(params[0], 1));
-                            break;
-                        case 'D':
-                            column = std::max<int32_t>(
-                                0, column - int32_t(std::max<uint32_t>(params[0], 1)));
-                            break;
-                        default:
-                            break;
-                    }
-                }
-                i = j + 1;
-            } else {
-                i += 2;
-            }
-            continue;
-        }
-        if (b < 0x20 || b == 0x7F) {
-            if (b == '\r') column = 0;
-            if (b == '\b') column = std::max(0, column - 1);
-            if (b == '\t') column = (column / 8 + 1) * 8;
-            ++i;
-            continue;
-        }
-        char32_t codePoint = b;
-        size_t length = 1;
-        if (b >= 0xC2 && b <= 0xF4) {
-            size_t need = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-            codePoint = b & (need == 2 ? 0x1F : need == 3 ? 0x0F : 0x07);
-            size_t k = 1;
-            for (; k < need && i + k < bytes.size() && (at(i + k) & 0xC0) == 0x80; ++k) {
-                codePoint = (codePoint << 6) | (at(i + k) & 0x3F);
-            }
-            length = k;
-            if (k < need) codePoint = 0xFFFD;
-        } else if (b >= 0x80) {
-            codePoint = 0xFFFD;
-        }
-        column += std::max(0, terminalColumns(codePoint));
-        i += length;
+// Writes every part in order, as few system calls as the descriptor allows:
+// one writev, then whatever it left is finished piece by piece.
+bool writeParts(int fd, iovec* parts, int count) {
+    ssize_t written;
+    do {
+        written = ::writev(fd, parts, count);
+    } while (written < 0 && errno == EINTR);
+    size_t done = written > 0 ? size_t(written) : 0;
+    for (int i = 0; i < count; ++i) {
+        size_t skip = std::min(done, parts[i].iov_len);
+        done -= skip;
+        auto* base = static_cast<const char*>(parts[i].iov_base) + skip;
+        if (!TerminalRestore::writeAll(fd, base, parts[i].iov_len - skip)) return false;
     }
-    return column;
+    return true;
 }
 
 class TerminalDevice final : public ConsoleDevice {
@@ -226,13 +168,13 @@ public:
     void write(ConsoleHandle output, std::string_view bytes) override {
         if (bytes.empty()) return;
         // One frame, one update: terminals that know synchronized output
-        // show the whole string at once; the others ignore the marks.
-        buffer_.clear();
-        buffer_.reserve(bytes.size() + sizeof kSyncBegin + sizeof kSyncEnd);
-        buffer_.append(kSyncBegin).append(bytes).append(kSyncEnd);
-        if (!TerminalRestore::writeAll(int(output), buffer_.data(), buffer_.size()))
-            lastErrno_ = errno;
-        cursorColumn_ = advanceColumn(cursorColumn_, bytes);
+        // show the whole string at once; the others ignore the marks. The
+        // marks go with the frame in one system call, without copying it.
+        iovec parts[3] = {{const_cast<char*>(kSyncBegin), sizeof kSyncBegin - 1},
+                          {const_cast<char*>(bytes.data()), bytes.size()},
+                          {const_cast<char*>(kSyncEnd), sizeof kSyncEnd - 1}};
+        if (!writeParts(int(output), parts, 3)) lastErrno_ = errno;
+        cursorColumn_ = columnAfter(cursorColumn_, bytes);
         askColumn_ = isPlainText(bytes) && terminalAnswers_ && readersInside_ == 0 &&
                      TerminalRestore::rawActive();
     }
@@ -463,7 +405,6 @@ private:
     int wakePipe_[2] = {-1, -1};
     int lastErrno_ = 0;
     uint32_t originalWord_ = 0;
-    std::string buffer_;
 
     // Cursor column as last asked or worked out, and whether to ask.
     int32_t cursorColumn_ = 0;
