@@ -98,6 +98,7 @@ void Tui::loop() {
     try {
         do {
             processEvents();
+            if (outermost && st.betweenTurns) st.betweenTurns();
         } while (!st.quitRequested.load());
     } catch (...) {
         --st.loopDepth;
@@ -108,6 +109,10 @@ void Tui::loop() {
     --st.loopDepth;
     if (outermost && st.debugTerminal) st.debugTerminal->hide();
     if (outermost && st.inputThread.joinable()) st.inputThread.join();
+}
+
+void Tui::setBetweenTurns(std::function<void()> hook) {
+    state_->betweenTurns = std::move(hook);
 }
 
 void Tui::stopReader() {

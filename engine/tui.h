@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -69,6 +70,11 @@ public:
     static void forgetWidgetEverywhere(Widget* widget);
 
     ConsoleDevice& device();
+
+    // Runs after each turn of the outermost loop, when no engine code is on
+    // the stack and no widget is in use: the place to free what the program
+    // dropped while the engine was busy. Exceptions from it leave the loop.
+    void setBetweenTurns(std::function<void()> hook);
 
     // Implementation state lives behind this boundary (engine/tui_state.h);
     // the engine's own sources and tests reach it through state().

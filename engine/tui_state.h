@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -51,6 +52,7 @@ struct Tui::State {
     // exception, engine destroyed).
     std::atomic<bool> readerStop{false};
     int loopDepth = 0;
+    std::function<void()> betweenTurns;
 
     int32_t radioBtnPrintWidth = 0;
     int32_t arrowBtnPrintWidth = 0;

@@ -216,6 +216,13 @@ EngineCall::~EngineCall() {
     if (s.engineDepth == 0) flushParked();
 }
 
+void freeParkedBetweenTurns() {
+    State& s = state();
+    if (s.engineDepth != 1) return;
+    sweepReferences();
+    flushParked();
+}
+
 void releaseOwned(void* object, const void* address, void (*destroy)(void*), void (*park)(void*)) {
     State& s = state();
     if (s.engineDepth > 0 && park != nullptr) park(object);
@@ -313,8 +320,8 @@ void registerLifetime(py::module_& m) {
     // give the terminal back first, then let the previous hook print.
     py::module_ sys = py::module_::import("sys");
     py::object previous = sys.attr("excepthook");
-    sys.attr("excepthook") = py::cpp_function(
-        [previous](py::object type, py::object value, py::object traceback) {
+    sys.attr("excepthook") =
+        py::cpp_function([previous](py::object type, py::object value, py::object traceback) {
             if (Tui* tui = Tui::instance()) {
                 try {
                     tui->deinit();

@@ -84,6 +84,11 @@ bool isFrameView(py::handle object);
 // control is about to return to Python code.
 void sweepReferences();
 
+// Frees what was parked while the engine was busy, when the only engine call
+// on the stack is the running loop itself: a long-running loop then does not
+// keep every widget the program dropped until it returns.
+void freeParkedBetweenTurns();
+
 // Called before the engine runs Python code (overrides and callbacks).
 inline void enterPythonFromEngine() {
     sweepReferences();

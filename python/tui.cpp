@@ -9,7 +9,11 @@ namespace vellum::python {
 
 void registerTui(py::module_& m) {
     py::class_<Tui, Holder<Tui>>(m, "Tui", "Main TUI engine class (singleton)")
-        .def(py::init<>())
+        .def(py::init([] {
+            Holder<Tui> tui(new Tui());
+            tui->setBetweenTurns(freeParkedBetweenTurns);
+            return tui;
+        }))
         .def_static("instance", &Tui::instance, py::return_value_policy::reference,
                     "Get the singleton Tui instance")
         .def("init", &Tui::init, EngineGuard(), "Initialize the TUI system")

@@ -238,7 +238,9 @@ TEST(HostileText, OnlyEngineSequencesAndWellFormedTextReachTheConsole) {
                 // the documented error; nothing of that frame is written.
                 EXPECT_STREQ(e.what(), "不正确的UTF-8序列");
             }
-            if (surface.unchecked) EXPECT_TRUE(written);
+            if (surface.unchecked) {
+                EXPECT_TRUE(written);
+            }
             const std::string output = h.device().output();
             const auto found = foreignBytes(output);
             EXPECT_TRUE(found.empty())

@@ -276,6 +276,45 @@ def test_widgets_dropped_inside_a_callback_leave_the_screen(run):
     assert p.reports() == [["dropped"], ["end"]]
 
 
+def test_widgets_dropped_inside_a_callback_are_freed_while_the_loop_runs(run):
+    # A loop may run for the life of the program: what a callback drops must
+    # not wait for loop() to return. The probe is held only by the label's
+    # listener, so it dies exactly when the label is destroyed.
+    p = run("""
+        import gc, weakref
+        tui = vellum.Tui()
+        tui.init()
+        class Probe:
+            def __call__(self, *args):
+                pass
+        kept = {"label": vellum.Label("Doomed")}
+        kept["label"].setGeometry(vellum.Rect(2, 20, 10, 1))
+        kept["label"].show()
+        probe = Probe()
+        kept["label"].on_mouse_event(probe)
+        watch = weakref.ref(probe)
+        del probe
+        drop = vellum.Button("Drop")
+        drop.setGeometry(vellum.Rect(2, 22, 6, 1))
+        drop.on_click(lambda: (kept.clear(), gc.collect(), report("dropped", watch() is None)))
+        drop.show()
+        check = vellum.Button("Check")
+        check.setGeometry(vellum.Rect(12, 22, 7, 1))
+        check.on_click(lambda: (report("freed", watch() is None), tui.quit()))
+        check.show()
+        tui.loop()
+        tui.deinit()
+    """)
+    p.wait_for_text("Doomed")
+    p.click(*p.find("Drop"))
+    p.wait_for_report(lambda r: r[0] == "dropped")
+    p.wait_for(lambda q: "Doomed" not in q.text())
+    p.click(*p.find("Check"))
+    assert p.finish()[0] == 0
+    # Parked while the click was being handled, freed by a later turn.
+    assert p.reports() == [["dropped", False], ["freed", True]]
+
+
 def test_none_where_a_root_widget_is_taken(run):
     p = run("""
         tui = vellum.Tui()
