@@ -144,7 +144,23 @@ void VirtualDevice::maximizeWindow() {
 void VirtualDevice::write(ConsoleHandle, std::string_view bytes) {
     bytesWritten_ += bytes.size();
     if (keepWrites_) writes_.emplace_back(bytes);
-    advanceCursor(bytes);
+    advanceCursor(bytes.substr(lastCursorPosition(bytes)));
+}
+
+// Where the last complete cursor position sequence ("ESC [ digits ; digits H")
+// starts, or 0: nothing before it can matter to the column, so a frame costs
+// one row of reading instead of all of it.
+size_t VirtualDevice::lastCursorPosition(std::string_view bytes) {
+    size_t end = bytes.size();
+    while (end > 0) {
+        size_t h = bytes.rfind('H', end - 1);
+        if (h == std::string_view::npos) return 0;
+        size_t k = h;
+        while (k > 0 && ((bytes[k - 1] >= '0' && bytes[k - 1] <= '9') || bytes[k - 1] == ';')) --k;
+        if (k >= 2 && bytes[k - 1] == '[' && bytes[k - 2] == '\x1b') return k - 2;
+        end = h;
+    }
+    return 0;
 }
 
 // Follows the cursor column the way a console would: cursor positioning

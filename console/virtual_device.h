@@ -99,6 +99,7 @@ public:
 private:
     bool fails(Op op);
     void advanceCursor(std::string_view bytes);
+    static size_t lastCursorPosition(std::string_view bytes);
 
     ConsoleWindowRect window_;
     ConsoleFontSize font_{8, 16};
