@@ -62,7 +62,7 @@ def setup():
     )
     jobs = str(max(1, min(os.cpu_count() or 1, 2)))
     run(["cmake", "--build", str(BUILD), "-j", jobs, "--target", "vellum_python", "bench_scene",
-         "bench_memory"], stdout=subprocess.DEVNULL)
+         "bench_memory", "paced_floor"], stdout=subprocess.DEVNULL)
     if not (VENV / "bin" / "python").exists():
         run([sys.executable, "-m", "venv", str(VENV)])
     check = "import textual, urwid, prompt_toolkit"
@@ -409,6 +409,25 @@ def write_floor(frame):
     return json.loads(out)
 
 
+def paced_floor(frames):
+    """CPU nanoseconds of each frame of the plain C scene, filled, encoded and
+    written to the pseudo-terminal with the engine's pacing."""
+    argv = ["taskset", "-c", str(WORKER_CPU), str(BUILD / "bench" / "paced_floor"), str(frames)]
+    child = PtyRun(argv)
+    child.finish(timeout=120)
+    return json.loads(child.errors().strip().splitlines()[-1])["times_ns"]
+
+
+def pty_write_floor(frame):
+    """The same write to a 200 x 60 pseudo-terminal that is read as fast as it fills."""
+    path = BUILD / "one-frame.bin"
+    path.write_bytes(frame)
+    argv = ["taskset", "-c", str(WORKER_CPU), str(BUILD / "write_floor"), str(path), "5000", "-"]
+    child = PtyRun(argv)
+    child.finish(timeout=120)
+    return json.loads(child.errors().strip().splitlines()[-1])
+
+
 def idle_cost(seconds):
     child = PtyRun([venv_python(), str(Path(__file__).resolve()), "--worker", "idle"], worker_env())
     try:
@@ -469,8 +488,10 @@ def main():
     times = {lib: [] for lib in LIBRARIES}
     sizes = {lib: [] for lib in LIBRARIES}
     slept = []
+    floor_times = []
     frame_sample = b""
     for r in range(args.rounds):
+        floor_times += paced_floor(args.frames or 200)
         for lib in LIBRARIES:
             frames = args.frames or (200 if lib == "vellum" else 20)
             result, size, data = measure(lib, frames, args.warmup)
@@ -498,6 +519,10 @@ def main():
         print(f"  Vellum turns without the pacing sleep: {ms(statistics.median(awake)):.3f} ms median "
               f"({len(awake)} turns); with it: {ms(statistics.median(asleep)):.3f} ms ({len(asleep)} turns)")
     print(f"  a 16 ms sleep alone costs this process {sleep_cost() / 1e3:.0f} us of CPU here")
+    floor_median = statistics.median(floor_times)
+    print(f"  the same frame from plain C (fill, encode, one write, the same pacing) on the same "
+          f"terminal: {ms(floor_median):.3f} ms median, {ms(min(floor_times)):.3f} ms min; "
+          f"Vellum's turn is {vellum_median / floor_median:.2f}x that")
 
     cpp = cpp_figures()
     render = cpp["SceneRenderAndEncode"]["cpu_us"]
@@ -515,6 +540,9 @@ def main():
     floor = write_floor(frame_sample)
     print()
     print(f"Floor: writing one Vellum frame ({len(frame_sample)} bytes) to /dev/null from C: "
+          f"{floor['median_ns'] / 1e3:.1f} us median, {floor['min_ns'] / 1e3:.1f} us min")
+    floor = pty_write_floor(frame_sample)
+    print(f"       the same write to the pseudo-terminal the libraries draw on: "
           f"{floor['median_ns'] / 1e3:.1f} us median, {floor['min_ns'] / 1e3:.1f} us min")
 
     if args.idle_seconds > 0:

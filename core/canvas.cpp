@@ -123,7 +123,8 @@ void Canvas::drawTextImpl(const Rect& rect, std::string_view text, TextColors co
         // The chunk was counted with every non-ASCII character as 2 columns, so
         // the cell after a wide character always lies inside the row.
         for (size_t pos = 0; pos < chunk.size();) {
-            const size_t len = utf8CharLength(chunk, pos);
+            const size_t len =
+                std::min<size_t>(utf8CharLength(chunk, pos), sizeof(Utf8Char::bytes));
             Utf8Char u8c;
             for (size_t i = 0; i < len; ++i) u8c.bytes[i] = chunk[pos + i];
             pos += len;

@@ -36,10 +36,19 @@ bool contains(const std::vector<Widget*>& list, const Widget* widget) {
 
 }  // namespace
 
+// Guards live on the stack by design: each unlinks itself when it goes out of
+// scope, which the compiler cannot see once the constructor is inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
 Widget::LifeGuard::LifeGuard(Widget& widget) : widget_(&widget), next_(widget.guards_) {
     if (next_ != nullptr) next_->prev_ = this;
     widget.guards_ = this;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 Widget::LifeGuard::~LifeGuard() {
     if (widget_ == nullptr) return;
