@@ -369,18 +369,18 @@ def worker(args):
 
 
 def cpp_figures():
-    """Medians of the C++ scene benchmarks, in microseconds, and bytes per frame."""
+    """One short run of the C++ scene benchmarks: microseconds per frame of each."""
     out = subprocess.run(
         ["taskset", "-c", str(WORKER_CPU), str(BUILD / "bench" / "bench_scene"),
-         "--benchmark_format=json", "--benchmark_repetitions=5", "--benchmark_min_time=0.3"],
+         "--benchmark_format=json", "--benchmark_repetitions=3", "--benchmark_min_time=0.2",
+         "--benchmark_report_aggregates_only=true"],
         capture_output=True, text=True, check=True,
     ).stdout
     figures = {}
     for b in json.loads(out)["benchmarks"]:
         if b.get("aggregate_name") != "median":
             continue
-        name = b["run_name"].removeprefix("BM_")
-        figures[name] = {"cpu_us": b["cpu_time"], "bytes": b.get("bytes_per_frame", 0)}
+        figures[b["run_name"].removeprefix("BM_")] = b["cpu_time"]
     return figures
 
 
@@ -489,8 +489,12 @@ def main():
     sizes = {lib: [] for lib in LIBRARIES}
     slept = []
     floor_times = []
+    cpp_rounds = []
     frame_sample = b""
     for r in range(args.rounds):
+        # The C++ figures alternate with the libraries too, so every ratio
+        # compares figures taken in the same minutes.
+        cpp_rounds.append(cpp_figures())
         floor_times += paced_floor(args.frames or 200)
         for lib in LIBRARIES:
             frames = args.frames or (200 if lib == "vellum" else 20)
@@ -524,13 +528,13 @@ def main():
           f"terminal: {ms(floor_median):.3f} ms median, {ms(min(floor_times)):.3f} ms min; "
           f"Vellum's turn is {vellum_median / floor_median:.2f}x that")
 
-    cpp = cpp_figures()
-    render = cpp["SceneRenderAndEncode"]["cpu_us"]
-    reference = cpp["CReference"]["cpu_us"]
+    cpp = {name: statistics.median(r[name] for r in cpp_rounds) for name in cpp_rounds[0]}
+    render = cpp["SceneRenderAndEncode"]
+    reference = cpp["CReference"]
     print()
-    print("C++ (bench/bench_scene.cpp, in-memory console, medians of 5):")
+    print(f"C++ (bench/bench_scene.cpp, in-memory console, median of {len(cpp_rounds)} rounds):")
     for name in ("SceneRender", "SceneEncode", "SceneRenderAndEncode", "SceneTurn", "CReference"):
-        print(f"  {name:<22}{cpp[name]['cpu_us']:>9.1f} us")
+        print(f"  {name:<22}{cpp[name]:>9.1f} us")
     print(f"  render + encode / plain C reference: {render / reference:.2f}x (goal at most 2x)")
     for lib, goal in (("textual", 200), ("urwid", 200), ("prompt_toolkit", 500)):
         ratio = statistics.median(times[lib]) / 1e3 / render
