@@ -373,7 +373,7 @@ def cpp_figures():
     out = subprocess.run(
         ["taskset", "-c", str(WORKER_CPU), str(BUILD / "bench" / "bench_scene"),
          "--benchmark_format=json", "--benchmark_repetitions=3", "--benchmark_min_time=0.2",
-         "--benchmark_report_aggregates_only=true"],
+         "--benchmark_report_aggregates_only=true", "--benchmark_min_warmup_time=0.1"],
         capture_output=True, text=True, check=True,
     ).stdout
     figures = {}
