@@ -92,6 +92,13 @@ constexpr int kFirstByteShift = kLittle ? 48 : 8;
 constexpr int kSecondByteShift = kLittle ? 56 : 0;
 constexpr uint64_t kNotEmpty = uint64_t(' ') << kFirstByteShift;
 
+// The first two bytes of a cell's character, the first in the low byte: a
+// printable ASCII character alone in its cell is 0x20 to 0x7E.
+inline uint32_t firstTwoBytes(uint64_t word) {
+    return uint32_t(uint8_t(word >> kFirstByteShift)) | uint32_t(uint8_t(word >> kSecondByteShift))
+                                                            << 8;
+}
+
 uint64_t leadingBytes(const Pixel& pixel) {
     uint64_t word;
     std::memcpy(&word, &pixel, sizeof word);
@@ -119,48 +126,64 @@ std::string_view FrameEncoder::encode(const Canvas& canvas, int originX, int ori
     uint64_t lastKey = leadingBytes(black) & kColorMask;
     out = putColors(out, table, black.backgroundColor, black.foregroundColor);
 
+    // One cell, given its first eight bytes (both colours and the first two
+    // bytes of its character) and those of its right neighbour.
+    auto cell = [&](const Pixel& pixel, uint64_t word, uint64_t next) {
+        const uint64_t key = word & kColorMask;
+        // Most cells: the colours of the cell before, a printable ASCII
+        // character alone in the cell, and a neighbour that is not the empty
+        // half of a wide character.
+        if (key == lastKey && firstTwoBytes(word) - 0x20u < 0x5Fu &&
+            uint8_t(next >> kFirstByteShift) != 0) {
+            *out++ = char(uint8_t(word >> kFirstByteShift));
+            return;
+        }
+        const auto b0 = uint8_t(word >> kFirstByteShift);
+        if (b0 == 0) return;  // the right half of a wide character
+        if (key != lastKey) {
+            lastKey = key;
+            out = putColors(out, table, pixel.backgroundColor, pixel.foregroundColor);
+        }
+        // The canvas gives a cell two columns when its right neighbour is
+        // the empty half it leaves for a wide character.
+        const int given = uint8_t(next >> kFirstByteShift) == 0 ? 2 : 1;
+        if (given == 1 && firstTwoBytes(word) - 0x20u < 0x5Fu) {
+            *out++ = char(b0);
+            return;
+        }
+        const Utf8Char& ch = pixel.character;
+        const int drawn = widths_.columns(ch);
+        const auto length = size_t(ch.length());
+        if (drawn == given) {
+            std::memcpy(out, ch.bytes, length);
+            out += length;
+        } else if (drawn == 1 && given == 2) {
+            std::memcpy(out, ch.bytes, length);
+            out += length;
+            *out++ = ' ';
+        } else {
+            // Control characters, broken sequences, characters the terminal
+            // does not print, and wide characters squeezed into one column:
+            // blank the columns the canvas gave the cell.
+            std::memset(out, ' ', size_t(given));
+            out += given;
+        }
+    };
+
     const Pixel* cells = canvas.data();
     for (int y = 0; y < height; ++y) {
         const Pixel* row = cells + size_t(y) * size_t(width);
-        // Each cell's first eight bytes (both colours and the first two bytes
-        // of its character) are read once, as the next cell while handling
-        // this one; the last cell's right neighbour counts as not empty.
-        uint64_t next = width > 0 ? leadingBytes(row[0]) : 0;
-        for (int x = 0; x < width; ++x) {
-            const uint64_t word = next;
-            next = x + 1 < width ? leadingBytes(row[x + 1]) : kNotEmpty;
-            const auto b0 = uint8_t(word >> kFirstByteShift);
-            if (b0 == 0) continue;  // the right half of a wide character
-            const uint64_t key = word & kColorMask;
-            const Pixel& pixel = row[x];
-            if (key != lastKey) {
-                lastKey = key;
-                out = putColors(out, table, pixel.backgroundColor, pixel.foregroundColor);
+        // Each cell's first eight bytes are read once, as the next cell while
+        // handling this one; the last cell's right neighbour counts as not
+        // empty.
+        if (width > 0) {
+            uint64_t word = leadingBytes(row[0]);
+            for (int x = 0; x + 1 < width; ++x) {
+                const uint64_t next = leadingBytes(row[x + 1]);
+                cell(row[x], word, next);
+                word = next;
             }
-            // The canvas gives a cell two columns when its right neighbour is
-            // the empty half it leaves for a wide character.
-            const int given = uint8_t(next >> kFirstByteShift) == 0 ? 2 : 1;
-            if (given == 1 && b0 >= 0x20 && b0 < 0x7F && uint8_t(word >> kSecondByteShift) == 0) {
-                *out++ = char(b0);
-                continue;
-            }
-            const Utf8Char& ch = pixel.character;
-            const int drawn = widths_.columns(ch);
-            const auto length = size_t(ch.length());
-            if (drawn == given) {
-                std::memcpy(out, ch.bytes, length);
-                out += length;
-            } else if (drawn == 1 && given == 2) {
-                std::memcpy(out, ch.bytes, length);
-                out += length;
-                *out++ = ' ';
-            } else {
-                // Control characters, broken sequences, characters the
-                // terminal does not print, and wide characters squeezed into
-                // one column: blank the columns the canvas gave the cell.
-                std::memset(out, ' ', size_t(given));
-                out += given;
-            }
+            cell(row[width - 1], word, kNotEmpty);
         }
         out = putCursorPosition(out, originY + y + 2, originX + 1);
     }
