@@ -95,8 +95,12 @@ constexpr uint64_t kNotEmpty = uint64_t(' ') << kFirstByteShift;
 // The first two bytes of a cell's character, the first in the low byte: a
 // printable ASCII character alone in its cell is 0x20 to 0x7E.
 inline uint32_t firstTwoBytes(uint64_t word) {
-    return uint32_t(uint8_t(word >> kFirstByteShift)) | uint32_t(uint8_t(word >> kSecondByteShift))
-                                                            << 8;
+    if constexpr (kLittle) {
+        return uint32_t(word >> 48);
+    } else {
+        return uint32_t(uint8_t(word >> kFirstByteShift)) |
+               uint32_t(uint8_t(word >> kSecondByteShift)) << 8;
+    }
 }
 
 uint64_t leadingBytes(const Pixel& pixel) {
