@@ -3,47 +3,18 @@
 // colours, as the engine does it every turn.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/allocation_count.h"
 #include "console/frame_encoder.h"
 #include "console/virtual_device.h"
 #include "core/painter.h"
 #include "engine/frame_renderer.h"
 #include "engine/tui.h"
 #include "widgets/widget.h"
-
-static std::atomic<long> allocationCount{0};
-
-// GCC takes malloc inside a replaced operator new and free inside the
-// matching delete for a mismatch once they are inlined into each other.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace vellum {
 namespace {
@@ -113,9 +84,9 @@ void setCounters(benchmark::State& state, long allocations) {
 // renderFrame: canvas, overlay, every widget's drawing, encoding, the write.
 void BM_RenderAndEncodeFrame(benchmark::State& state) {
     Scene scene;
-    const long before = allocationCount.load();
+    const long before = bench::allocationsSoFar();
     for (auto _ : state) renderFrame(*scene.tui);
-    setCounters(state, allocationCount.load() - before);
+    setCounters(state, bench::allocationsSoFar() - before);
 }
 BENCHMARK(BM_RenderAndEncodeFrame)->Unit(benchmark::kMicrosecond);
 
@@ -130,13 +101,13 @@ void BM_EncodeFrame(benchmark::State& state) {
     canvas.drawText(Rect(0, 0, kWidth, kHeight), std::string(3000, 'x') + "中文é─", Color());
     FrameEncoder encoder;
     size_t bytes = 0;
-    const long before = allocationCount.load();
+    const long before = bench::allocationsSoFar();
     for (auto _ : state) {
         std::string_view frame = encoder.encode(canvas, 0, 0);
         bytes = frame.size();
         benchmark::DoNotOptimize(frame.data());
     }
-    setCounters(state, allocationCount.load() - before);
+    setCounters(state, bench::allocationsSoFar() - before);
     state.counters["frame_bytes"] = double(bytes);
 }
 BENCHMARK(BM_EncodeFrame)->Unit(benchmark::kMicrosecond);

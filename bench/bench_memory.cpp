@@ -6,40 +6,14 @@
 //     bench_memory [FRAMES]
 #include <malloc.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/allocation_count.h"
 #include "bench/scene_engine.h"
-
-// Heap allocations are counted by replacing the global operators. Kept out of
-// line, so the compiler never pairs an inlined malloc with a free it sees.
-static std::atomic<long> allocationCount{0};
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -71,9 +45,9 @@ int main(int argc, char** argv) {
     long allocations = 0;
     long next = 1000;
     for (long frame = 1; frame <= frames; ++frame) {
-        const long before = allocationCount.load(std::memory_order_relaxed);
+        const long before = vellum::bench::allocationsSoFar();
         engine.tui->processEvents();
-        allocations += allocationCount.load(std::memory_order_relaxed) - before;
+        allocations += vellum::bench::allocationsSoFar() - before;
         if (frame == next || frame == frames) {
             sample(frame);
             next *= 10;

@@ -5,7 +5,6 @@
 // and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "bench/allocation_count.h"
 #include "bench/c_reference.h"
 #include "bench/scene.h"
 #include "bench/scene_engine.h"
@@ -20,31 +20,6 @@
 #include "engine/frame_renderer.h"
 #include "engine/tui.h"
 #include "engine/tui_state.h"
-
-// Heap allocations are counted by replacing the global operators. Kept out of
-// line, so the compiler never pairs an inlined malloc with a free it sees.
-static std::atomic<long> allocationCount{0};
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace vellum::bench {
 namespace {
@@ -62,13 +37,13 @@ void report(benchmark::State& state, long allocations, double bytesPerFrame) {
 // Canvas, overlay and every widget's drawing; nothing encoded or written.
 void BM_SceneRender(benchmark::State& state) {
     SceneEngine e;
-    const long before = allocationCount.load();
+    const long before = allocationsSoFar();
     for (auto _ : state) {
         FrameCanvas canvas(*e.tui);
         paintFrame(*e.tui, canvas.get());
         benchmark::DoNotOptimize(canvas.get().data());
     }
-    report(state, allocationCount.load() - before, 0);
+    report(state, allocationsSoFar() - before, 0);
 }
 BENCHMARK(BM_SceneRender)->Unit(benchmark::kMicrosecond);
 
@@ -79,13 +54,13 @@ void BM_SceneEncode(benchmark::State& state) {
     paintFrame(*e.tui, canvas);
     FrameEncoder& encoder = e.tui->state().encoder;
     size_t bytes = 0;
-    const long before = allocationCount.load();
+    const long before = allocationsSoFar();
     for (auto _ : state) {
         std::string_view frame = encoder.encode(canvas, 0, 0);
         bytes = frame.size();
         benchmark::DoNotOptimize(frame.data());
     }
-    report(state, allocationCount.load() - before, double(bytes));
+    report(state, allocationsSoFar() - before, double(bytes));
 }
 BENCHMARK(BM_SceneEncode)->Unit(benchmark::kMicrosecond);
 
@@ -95,7 +70,7 @@ void BM_SceneRenderAndEncode(benchmark::State& state) {
     SceneEngine e;
     FrameEncoder& encoder = e.tui->state().encoder;
     size_t bytes = 0;
-    const long before = allocationCount.load();
+    const long before = allocationsSoFar();
     for (auto _ : state) {
         FrameCanvas canvas(*e.tui);
         paintFrame(*e.tui, canvas.get());
@@ -103,7 +78,7 @@ void BM_SceneRenderAndEncode(benchmark::State& state) {
         bytes = frame.size();
         benchmark::DoNotOptimize(frame.data());
     }
-    report(state, allocationCount.load() - before, double(bytes));
+    report(state, allocationsSoFar() - before, double(bytes));
 }
 BENCHMARK(BM_SceneRenderAndEncode)->Unit(benchmark::kMicrosecond);
 
@@ -112,9 +87,9 @@ BENCHMARK(BM_SceneRenderAndEncode)->Unit(benchmark::kMicrosecond);
 void BM_SceneTurn(benchmark::State& state) {
     SceneEngine e;
     const size_t bytesBefore = e.device->bytesWritten();
-    const long before = allocationCount.load();
+    const long before = allocationsSoFar();
     for (auto _ : state) e.tui->processEvents();
-    report(state, allocationCount.load() - before,
+    report(state, allocationsSoFar() - before,
            double(e.device->bytesWritten() - bytesBefore) / double(state.iterations()));
 }
 BENCHMARK(BM_SceneTurn)->Unit(benchmark::kMicrosecond);
@@ -151,14 +126,14 @@ void BM_CReference(benchmark::State& state) {
     }
     const bool sameBytes = engineFrame == std::string_view(frame.out, frame.length);
 
-    const long before = allocationCount.load();
+    const long before = allocationsSoFar();
     for (auto _ : state) {
         cDrawScene(&frame, overlay);
         cEncode(&frame);
         benchmark::DoNotOptimize(frame.out);
         benchmark::ClobberMemory();
     }
-    report(state, allocationCount.load() - before, double(frame.length));
+    report(state, allocationsSoFar() - before, double(frame.length));
     state.counters["cells_differing"] = double(differing);
     state.counters["bytes_identical"] = sameBytes ? 1 : 0;
 }
