@@ -1,22 +1,27 @@
-"""Runs a Python program in a pseudo-terminal and reads its screen back.
+"""Programs on a real pseudo-terminal, their screen read back.
 
-The program gets the module's build directory on its path and a file to
-report to (REPORT); the screen is emulated with pyte, which also answers the
-cursor-position and device-attribute queries the engine sends at init.
+`Terminal` runs any program on a pseudo-terminal whose terminal side the test
+also holds, so the terminal's settings can be compared before and after; the
+screen is emulated with pyte, which also answers the cursor-position and
+device-attribute queries the engine sends at init. `PtyProgram` runs a piece
+of Python source that gets the module's build directory on its path and a file
+to report to (`report(...)`).
 """
 
+import fcntl
 import json
 import os
 import pty
+import resource
 import select
 import struct
 import subprocess
 import sys
 import tempfile
 import termios
-import fcntl
 import textwrap
 import time
+import tty
 
 import pyte
 
@@ -28,8 +33,13 @@ def report(*values):
     _report_file.write(json.dumps(values) + "\\n")
 """
 
+MOUSE_ON = [b"\x1b[?1000h", b"\x1b[?1002h", b"\x1b[?1003h", b"\x1b[?1006h"]
+MOUSE_OFF = [b"\x1b[?1000l", b"\x1b[?1002l", b"\x1b[?1003l", b"\x1b[?1006l"]
+
 
 class _AnsweringScreen(pyte.Screen):
+    """A screen that answers the cursor position and device attribute queries."""
+
     def __init__(self, columns, lines, master):
         super().__init__(columns, lines)
         self._master = master
@@ -38,36 +48,49 @@ class _AnsweringScreen(pyte.Screen):
         os.write(self._master, data.encode())
 
 
-class PtyProgram:
-    def __init__(self, source, columns=80, lines=24):
+def stty(fd):
+    return subprocess.run(["stty", "-g"], stdin=fd, capture_output=True, check=True).stdout
+
+
+def _no_core_files():
+    # SIGQUIT, SIGABRT and SIGSEGV dump core by default; keep the tree clean.
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
+def python_env(**extra):
+    """The environment of a Python child that imports the module under test."""
+    env = dict(os.environ, TERM="xterm-256color",
+               PYTHONPATH=os.pathsep.join(p for p in sys.path if p), **extra)
+    env.setdefault("LANG", "C.UTF-8")
+    return env
+
+
+class Terminal:
+    """A program on a pseudo-terminal of columns x lines. Every byte it writes
+    is kept and fed to the emulated screen. Standard error goes to a pipe, or
+    to the terminal with stderr_to_terminal."""
+
+    def __init__(self, argv, columns=80, lines=24, env=None, stderr_to_terminal=False,
+                 raw_before=False):
         self.columns, self.lines = columns, lines
-        fd, self.report_path = tempfile.mkstemp(prefix="vellum-report-")
-        os.close(fd)
-        master, slave = pty.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", lines, columns, 0, 0))
-        env = dict(os.environ)
-        env["PYTHONPATH"] = os.pathsep.join(p for p in sys.path if p)
-        env["VELLUM_REPORT"] = self.report_path
-        env["TERM"] = "xterm-256color"
-        env.setdefault("LANG", "C.UTF-8")
-        program = PRELUDE + textwrap.dedent(source)
+        self.master, self.slave = pty.openpty()
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", lines, columns, 0, 0))
+        if raw_before:
+            tty.setraw(self.slave)
+        self.before = stty(self.slave)
         self.process = subprocess.Popen(
-            [sys.executable, "-c", program],
-            stdin=slave, stdout=slave, stderr=subprocess.PIPE,
-            start_new_session=True, env=env)
-        os.close(slave)
-        self.master = master
-        self.screen = _AnsweringScreen(columns, lines, master)
+            argv, stdin=self.slave, stdout=self.slave,
+            stderr=self.slave if stderr_to_terminal else subprocess.PIPE,
+            start_new_session=True, env=env or dict(os.environ, TERM="xterm-256color"),
+            preexec_fn=_no_core_files)
+        self.screen = _AnsweringScreen(columns, lines, self.master)
         self.stream = pyte.ByteStream(self.screen)
         self.output = bytearray()
 
     def pump(self, seconds=0.05):
         deadline = time.monotonic() + seconds
-        while True:
-            remaining = deadline - time.monotonic()
-            if remaining <= 0:
-                return
-            ready, _, _ = select.select([self.master], [], [], remaining)
+        while (left := deadline - time.monotonic()) > 0:
+            ready, _, _ = select.select([self.master], [], [], left)
             if not ready:
                 continue
             try:
@@ -85,41 +108,30 @@ class PtyProgram:
     def text(self):
         return "\n".join(self.rows())
 
-    def wait_for(self, predicate, timeout=15.0):
-        """Waits until predicate(self) is true; returns it or fails with the screen."""
+    def stderr_text(self):
+        if self.process.stderr is None or self.process.poll() is None:
+            return ""
+        return self.process.stderr.read().decode(errors="replace")
+
+    def wait_until(self, predicate, timeout=15.0):
+        """Waits until predicate() is true; returns its value or fails with the screen."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            self.pump(0.05)
-            result = predicate(self)
+            self.pump()
+            result = predicate()
             if result:
                 return result
             if self.process.poll() is not None:
                 self.pump(0.2)
-                result = predicate(self)
+                result = predicate()
                 if result:
                     return result
-                raise AssertionError(
-                    "program ended early (%s)\n%s\n%s" % (
-                        self.process.returncode, self.text(), self.stderr_text()))
-        raise AssertionError("timed out; screen:\n%s\nreports: %r" % (self.text(), self.reports()))
-
-    def wait_for_text(self, text, timeout=15.0):
-        return self.wait_for(lambda p: text in p.text(), timeout)
-
-    def wait_for_report(self, predicate=lambda r: True, timeout=15.0):
-        return self.wait_for(lambda p: next((r for r in p.reports() if predicate(r)), None),
-                             timeout)
+                raise AssertionError("program ended early (%s)\n%s\n%s" % (
+                    self.process.returncode, self.text(), self.stderr_text()))
+        raise AssertionError("timed out; screen:\n" + self.text())
 
     def send(self, data):
-        if isinstance(data, str):
-            data = data.encode()
-        os.write(self.master, data)
-
-    def click(self, x, y):
-        """A left press and release at the zero-based cell (x, y), in SGR mouse form."""
-        self.send("\x1b[<0;%d;%dM" % (x + 1, y + 1))
-        self.pump(0.05)
-        self.send("\x1b[<0;%d;%dm" % (x + 1, y + 1))
+        os.write(self.master, data.encode() if isinstance(data, str) else data)
 
     def find(self, text):
         """Zero-based (x, y) of the first occurrence of text on the screen."""
@@ -129,35 +141,85 @@ class PtyProgram:
                 return x, y
         raise AssertionError("%r not on screen:\n%s" % (text, self.text()))
 
-    def reports(self):
-        with open(self.report_path) as f:
-            return [json.loads(line) for line in f if line.strip()]
+    def click_at(self, x, y):
+        """A left press and release at the zero-based cell (x, y), in SGR mouse form."""
+        self.send("\x1b[<0;%d;%dM" % (x + 1, y + 1))
+        self.pump()
+        self.send("\x1b[<0;%d;%dm" % (x + 1, y + 1))
 
-    def stderr_text(self):
-        if self.process.poll() is None:
-            return ""
-        return self.process.stderr.read().decode(errors="replace")
-
-    def finish(self, timeout=15.0):
-        """Waits for the program to end; returns (exit code, stderr)."""
+    def wait_end(self, timeout=15.0):
+        """Waits for the program to end by itself; returns its exit code."""
         deadline = time.monotonic() + timeout
         while self.process.poll() is None and time.monotonic() < deadline:
-            self.pump(0.05)
+            self.pump()
         if self.process.poll() is None:
             self.close()
-            raise AssertionError("program did not end; screen:\n%s" % self.text())
+            raise AssertionError("program did not end; screen:\n" + self.text())
         self.pump(0.1)
-        return self.process.returncode, self.stderr_text()
+        return self.process.returncode
 
     def close(self):
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        if self.process.stderr is not None:
+            self.process.stderr.close()
+        for fd in (self.master, self.slave):
+            try:
+                os.close(fd)
+            except OSError:
+                pass
+
+    def assert_terminal_given_back(self):
+        assert stty(self.slave) == self.before
+        out = bytes(self.output)
+        # Everything that was turned on is turned off after the last time it was.
+        for on, off in [*zip(MOUSE_ON, MOUSE_OFF), (b"\x1b[?1049h", b"\x1b[?1049l"),
+                        (b"\x1b[?25l", b"\x1b[?25h")]:
+            assert out.rfind(on) >= 0, on
+            assert out.rfind(off) > out.rfind(on), (off, out[-300:])
+        # Reporting goes off in the reverse order, before the main screen is back.
+        offs = [out.rfind(off) for off in MOUSE_OFF]
+        assert offs == sorted(offs, reverse=True)
+        assert max(offs) < out.rfind(b"\x1b[?1049l")
+
+
+class PtyProgram(Terminal):
+    """A piece of Python source, with `vellum` imported and `report` defined."""
+
+    def __init__(self, source, columns=80, lines=24):
+        fd, self.report_path = tempfile.mkstemp(prefix="vellum-report-")
+        os.close(fd)
+        super().__init__([sys.executable, "-c", PRELUDE + textwrap.dedent(source)],
+                         columns, lines, env=python_env(VELLUM_REPORT=self.report_path))
+
+    def wait_for(self, predicate, timeout=15.0):
+        """Waits until predicate(self) is true; returns it or fails with the screen."""
         try:
-            os.close(self.master)
-        except OSError:
-            pass
-        self.process.stderr.close()
+            return self.wait_until(lambda: predicate(self), timeout)
+        except AssertionError as error:
+            raise AssertionError("%s\nreports: %r" % (error, self.reports())) from None
+
+    def wait_for_text(self, text, timeout=15.0):
+        return self.wait_for(lambda p: text in p.text(), timeout)
+
+    def wait_for_report(self, predicate=lambda r: True, timeout=15.0):
+        return self.wait_for(lambda p: next((r for r in p.reports() if predicate(r)), None),
+                             timeout)
+
+    def click(self, x, y):
+        self.click_at(x, y)
+
+    def reports(self):
+        with open(self.report_path) as f:
+            return [json.loads(line) for line in f if line.strip()]
+
+    def finish(self, timeout=15.0):
+        """Waits for the program to end; returns (exit code, stderr)."""
+        return self.wait_end(timeout), self.stderr_text()
+
+    def close(self):
+        super().close()
         try:
             os.unlink(self.report_path)
         except OSError:

@@ -3,122 +3,48 @@ pseudo-terminal: afterwards the terminal settings are exactly what they were,
 mouse reporting and the alternate screen are off, the cursor is shown, and a
 process killed by a signal still dies of that signal."""
 
-import fcntl
 import json
 import os
-import pty
-import resource
-import select
 import signal
-import struct
-import subprocess
 import sys
 import tempfile
-import termios
 import textwrap
-import time
-import tty
 
-import pyte
 import pytest
 
-from pty_harness import PRELUDE, _AnsweringScreen
+from pty_harness import PRELUDE, Terminal, python_env
 
-MOUSE_ON = [b"\x1b[?1000h", b"\x1b[?1002h", b"\x1b[?1003h", b"\x1b[?1006h"]
-MOUSE_OFF = [b"\x1b[?1000l", b"\x1b[?1002l", b"\x1b[?1003l", b"\x1b[?1006l"]
-
-
-def stty(fd):
-    return subprocess.run(["stty", "-g"], stdin=fd, capture_output=True, check=True).stdout
-
-
-def _no_core_files():
-    # SIGQUIT, SIGABRT and SIGSEGV dump core by default; keep the tree clean.
-    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
-
-
-class Run:
-    """A Python program on a pseudo-terminal whose terminal side the test
-    holds, so the settings can be read before and after."""
+class Run(Terminal):
+    """A Python program whose standard error shares its terminal."""
 
     def __init__(self, source, raw_before=False):
         fd, self.report_path = tempfile.mkstemp(prefix="vellum-exit-")
         os.close(fd)
-        self.master, self.slave = pty.openpty()
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
-        if raw_before:
-            tty.setraw(self.slave)
-        self.before = stty(self.slave)
-        env = dict(os.environ, TERM="xterm-256color", VELLUM_REPORT=self.report_path,
-                   PYTHONPATH=os.pathsep.join(p for p in sys.path if p))
-        self.process = subprocess.Popen(
-            [sys.executable, "-c", PRELUDE + textwrap.dedent(source)],
-            stdin=self.slave, stdout=self.slave, stderr=self.slave, start_new_session=True,
-            env=env, preexec_fn=_no_core_files)
-        self.screen = _AnsweringScreen(80, 24, self.master)
-        self.stream = pyte.ByteStream(self.screen)
-        self.output = bytearray()
-
-    def pump(self, seconds=0.05):
-        deadline = time.monotonic() + seconds
-        while (left := deadline - time.monotonic()) > 0:
-            ready, _, _ = select.select([self.master], [], [], left)
-            if not ready:
-                continue
-            try:
-                data = os.read(self.master, 65536)
-            except OSError:
-                return
-            if not data:
-                return
-            self.output.extend(data)
-            self.stream.feed(data)
+        super().__init__([sys.executable, "-c", PRELUDE + textwrap.dedent(source)],
+                         env=python_env(VELLUM_REPORT=self.report_path),
+                         stderr_to_terminal=True, raw_before=raw_before)
 
     def reports(self):
         with open(self.report_path) as f:
             return [json.loads(line) for line in f if line.strip()]
 
     def wait_for_report(self, wanted, timeout=20.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            self.pump()
-            if wanted in self.reports():
-                return
-            if self.process.poll() is not None:
-                break
-        raise AssertionError("no report %r; output:\n%s" % (wanted, self.text()))
+        try:
+            self.wait_until(lambda: wanted in self.reports(), timeout)
+        except AssertionError:
+            raise AssertionError("no report %r; output:\n%s" % (wanted, self.text())) from None
 
     def text(self):
+        # What was written, escape sequences and all: a traceback may sit
+        # anywhere in it.
         return bytes(self.output).decode(errors="replace")
 
-    def send(self, data):
-        os.write(self.master, data.encode() if isinstance(data, str) else data)
-
     def finish(self, timeout=20.0):
-        deadline = time.monotonic() + timeout
-        while self.process.poll() is None and time.monotonic() < deadline:
-            self.pump()
-        assert self.process.poll() is not None, "still running:\n" + self.text()
-        self.pump(0.1)
-        return self.process.returncode
+        return self.wait_end(timeout)
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        os.close(self.master)
-        os.close(self.slave)
+        super().close()
         os.unlink(self.report_path)
-
-    def assert_terminal_given_back(self):
-        assert stty(self.slave) == self.before
-        out = bytes(self.output)
-        for on, off in [*zip(MOUSE_ON, MOUSE_OFF), (b"\x1b[?1049h", b"\x1b[?1049l"),
-                        (b"\x1b[?25l", b"\x1b[?25h")]:
-            assert out.rfind(on) >= 0, on
-            assert out.rfind(off) > out.rfind(on), (on, out[-300:])
-        # Mouse reporting goes off before the main screen comes back.
-        assert max(out.rfind(off) for off in MOUSE_OFF) < out.rfind(b"\x1b[?1049l")
 
 
 # A running loop whose focused widget does `act()` on the key "x".

@@ -2,20 +2,15 @@
 keys and the mouse, and that the terminal is given back however it ends."""
 
 import os
-import pty
-import resource
-import select
 import shutil
 import signal
-import struct
 import subprocess
 import sys
-import termios
-import fcntl
 import time
 
-import pyte
 import pytest
+
+from pty_harness import Terminal
 
 BUILD = os.environ.get("VELLUM_BUILD_DIR", "")
 EXAMPLE = os.path.join(BUILD, "examples", "example_native")
@@ -23,104 +18,18 @@ EXAMPLE = os.path.join(BUILD, "examples", "example_native")
 pytestmark = pytest.mark.skipif(
     not os.access(EXAMPLE, os.X_OK), reason="example_native is not built (set VELLUM_BUILD_DIR)")
 
-MOUSE_ON = [b"\x1b[?1000h", b"\x1b[?1002h", b"\x1b[?1003h", b"\x1b[?1006h"]
-MOUSE_OFF = [b"\x1b[?1000l", b"\x1b[?1002l", b"\x1b[?1003l", b"\x1b[?1006l"]
-
-
-class _AnsweringScreen(pyte.Screen):
-    """A screen that answers the cursor position and device attribute queries."""
-
-    def __init__(self, columns, lines, master):
-        super().__init__(columns, lines)
-        self._master = master
-
-    def write_process_input(self, data):
-        os.write(self._master, data.encode())
-
-
-def _no_core_files():
-    # SIGQUIT dumps core by default; keep the working tree clean.
-    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
-
-
-def stty_settings(fd):
-    return subprocess.run(["stty", "-g"], stdin=fd, capture_output=True, check=True).stdout
-
-
-class TerminalRun:
-    """A program on a pseudo-terminal whose terminal side the test holds."""
+class TerminalRun(Terminal):
+    """A program whose standard error shares its terminal."""
 
     def __init__(self, argv, columns=80, lines=24):
-        self.master, self.slave = pty.openpty()
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", lines, columns, 0, 0))
-        self.settings_before = stty_settings(self.slave)
-        env = dict(os.environ, TERM="xterm-256color")
-        self.process = subprocess.Popen(argv, stdin=self.slave, stdout=self.slave,
-                                        stderr=self.slave, start_new_session=True, env=env,
-                                        preexec_fn=_no_core_files)
-        self.screen = _AnsweringScreen(columns, lines, self.master)
-        self.stream = pyte.ByteStream(self.screen)
-        self.output = bytearray()
-
-    def pump(self, seconds=0.05):
-        deadline = time.monotonic() + seconds
-        while (left := deadline - time.monotonic()) > 0:
-            ready, _, _ = select.select([self.master], [], [], left)
-            if not ready:
-                continue
-            try:
-                data = os.read(self.master, 65536)
-            except OSError:
-                return
-            if not data:
-                return
-            self.output.extend(data)
-            self.stream.feed(data)
-
-    def text(self):
-        return "\n".join(row.rstrip() for row in self.screen.display)
+        super().__init__(argv, columns, lines, stderr_to_terminal=True)
 
     def wait_for(self, text, timeout=15.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            self.pump()
-            if text in self.text():
-                return
-            if self.process.poll() is not None:
-                break
-        raise AssertionError("%r never appeared; screen:\n%s" % (text, self.text()))
-
-    def send(self, data):
-        os.write(self.master, data.encode() if isinstance(data, str) else data)
+        self.wait_until(lambda: text in self.text(), timeout)
 
     def finish(self, timeout=15.0):
         """Waits for the end (no key sent after whatever ended it)."""
-        deadline = time.monotonic() + timeout
-        while self.process.poll() is None and time.monotonic() < deadline:
-            self.pump()
-        assert self.process.poll() is not None, "still running; screen:\n" + self.text()
-        self.pump(0.1)
-        return self.process.returncode
-
-    def close(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        os.close(self.master)
-        os.close(self.slave)
-
-    def assert_terminal_given_back(self):
-        assert stty_settings(self.slave) == self.settings_before
-        out = bytes(self.output)
-        # Everything that was turned on is turned off after the last time it was.
-        for on, off in [*zip(MOUSE_ON, MOUSE_OFF), (b"\x1b[?1049h", b"\x1b[?1049l"),
-                        (b"\x1b[?25l", b"\x1b[?25h")]:
-            assert out.rfind(on) >= 0, on
-            assert out.rfind(off) > out.rfind(on), (on, out[-300:])
-        # Reporting goes off in the reverse order, before the main screen is back.
-        offs = [out.rfind(off) for off in MOUSE_OFF]
-        assert offs == sorted(offs, reverse=True)
-        assert max(offs) < out.rfind(b"\x1b[?1049l")
+        return self.wait_end(timeout)
 
 
 @pytest.fixture
