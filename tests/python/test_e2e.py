@@ -1,24 +1,6 @@
 """The module driving the engine end to end in a pseudo-terminal: real input
 bytes through the terminal, real frames read back with a terminal emulator."""
 
-import pytest
-
-from pty_harness import PtyProgram
-
-
-@pytest.fixture
-def run():
-    programs = []
-
-    def start(source, **size):
-        program = PtyProgram(source, **size)
-        programs.append(program)
-        return program
-
-    yield start
-    for program in programs:
-        program.close()
-
 
 def test_click_reaches_on_click(run):
     p = run("""

@@ -7,24 +7,6 @@ program with an error and fails the test."""
 
 import textwrap
 
-import pytest
-
-from pty_harness import PtyProgram
-
-
-@pytest.fixture
-def run():
-    programs = []
-
-    def start(source, **size):
-        program = PtyProgram(source, **size)
-        programs.append(program)
-        return program
-
-    yield start
-    for program in programs:
-        program.close()
-
 
 # Objects of the module's classes that Python can see, by class name.
 LIVE_COUNT = """
