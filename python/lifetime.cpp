@@ -217,10 +217,10 @@ EngineCall::~EngineCall() {
 }
 
 void freeParkedBetweenTurns() {
+    // Runs every frame: nothing to do is the common case. References the
+    // freeing leaves stale are swept before Python code next runs.
     State& s = state();
-    if (s.engineDepth != 1) return;
-    sweepReferences();
-    flushParked();
+    if (s.engineDepth == 1 && !s.parked.empty()) flushParked();
 }
 
 void releaseOwned(void* object, const void* address, void (*destroy)(void*), void (*park)(void*)) {
