@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "bench/allocation_count.h"
 #include "console/frame_encoder.h"
 #include "console/virtual_device.h"
 #include "core/canvas.h"
@@ -12,36 +10,6 @@
 #include "engine/tui.h"
 #include "engine/tui_state.h"
 #include "widgets/widget.h"
-
-// Counts heap allocations so the tests can show that a steady frame is
-// encoded without any.
-static std::atomic<long> allocationCount{0};
-
-// GCC takes malloc inside a replaced operator new and free inside the
-// matching delete for a mismatch once they are inlined into each other.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace vellum {
 namespace {
@@ -184,9 +152,9 @@ TEST(FrameEncoder, SteadyFramesAllocateNothing) {
     canvas.drawText(Rect(0, 0, 120, 1), "中文 é ─ ●", kWhite);
     FrameEncoder encoder;
     std::string first(encoder.encode(canvas, 0, 0));
-    const long before = allocationCount.load();
+    const long before = vellum::bench::allocationsSoFar();
     std::string_view second = encoder.encode(canvas, 0, 0);
-    EXPECT_EQ(allocationCount.load(), before);
+    EXPECT_EQ(vellum::bench::allocationsSoFar(), before);
     EXPECT_EQ(second, first);
 }
 
@@ -197,9 +165,9 @@ TEST(FrameRenderer, ASteadyFrameAllocatesNothing) {
     tui.state().clock.sleep = [](int64_t) {};
     tui.init();
     for (int i = 0; i < 6; ++i) tui.processEvents();  // past the clearing frames
-    const long before = allocationCount.load();
+    const long before = vellum::bench::allocationsSoFar();
     renderFrame(tui);
-    EXPECT_EQ(allocationCount.load() - before, 0);
+    EXPECT_EQ(vellum::bench::allocationsSoFar() - before, 0);
 }
 
 // Draws a mark if told to and records the canvas it drew on; told to nest,
