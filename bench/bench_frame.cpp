@@ -11,9 +11,9 @@
 #include "bench/allocation_count.h"
 #include "console/frame_encoder.h"
 #include "console/virtual_device.h"
-#include "core/painter.h"
 #include "engine/frame_renderer.h"
 #include "engine/tui.h"
+#include "widgets/painter.h"
 #include "widgets/widget.h"
 
 namespace vellum {

@@ -9,11 +9,11 @@
 
 #include "core/color.h"
 #include "core/events.h"
-#include "core/painter.h"
 #include "core/rect.h"
 #include "engine/tui.h"
 #include "examples/native/demo_windows.h"
 #include "examples/native/whole_characters.h"
+#include "widgets/painter.h"
 #include "widgets/widget.h"
 
 using namespace vellum;

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "console/virtual_device.h"
-#include "core/painter.h"
 #include "engine/tui.h"
 #include "engine/tui_state.h"
+#include "widgets/painter.h"
 #include "widgets/widget.h"
 
 using namespace vellum;

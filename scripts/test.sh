@@ -71,7 +71,7 @@ VELLUM_BUILD_DIR="$root/build-python-asan" \
     LD_PRELOAD="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=libstdc++.so)" \
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     python3 -m pytest -q -p no:cacheprovider tests/python/test_lifetime.py \
-    tests/python/test_trampolines.py tests/python/test_e2e.py \
-    tests/python/test_hardening_reentry.py tests/python/test_hardening_text.py
+    tests/python/test_trampolines.py tests/python/test_event_loop.py \
+    tests/python/test_reentry.py tests/python/test_hostile_text.py
 
 echo "all tests passed"

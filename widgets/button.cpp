@@ -4,9 +4,9 @@
 #include <functional>
 #include <stdexcept>
 
-#include "core/painter.h"
 #include "core/utf8.h"
 #include "engine/tui.h"
+#include "widgets/painter.h"
 
 namespace vellum {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/painter.h"
+#include "widgets/painter.h"
 
 namespace vellum {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/painter.h"
 #include "core/utf8.h"
+#include "widgets/painter.h"
 
 namespace vellum {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/painter.h"
 #include "core/utf8.h"
 #include "engine/tui.h"
+#include "widgets/painter.h"
 
 namespace vellum {
 

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/painter.h"
 #include "core/utf8.h"
 #include "engine/tui.h"
+#include "widgets/painter.h"
 #include "widgets/radio_button_group.h"
 
 namespace vellum {

@@ -4,9 +4,9 @@
 #include <climits>
 #include <string>
 
-#include "core/painter.h"
 #include "core/utf8_char.h"
 #include "engine/tui.h"
+#include "widgets/painter.h"
 
 namespace vellum {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "core/painter.h"
 #include "engine/tui.h"
+#include "widgets/painter.h"
 
 namespace vellum {
 

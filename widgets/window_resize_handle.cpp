@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/painter.h"
+#include "widgets/painter.h"
 #include "widgets/window.h"
 
 namespace vellum {

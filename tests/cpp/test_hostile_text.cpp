@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "core/painter.h"
 #include "support/screen_harness.h"
 #include "widgets/button.h"
 #include "widgets/canvas_widget.h"
 #include "widgets/label.h"
 #include "widgets/line_text_input.h"
+#include "widgets/painter.h"
 #include "widgets/table_widget.h"
 #include "widgets/terminal_window.h"
 #include "widgets/window.h"

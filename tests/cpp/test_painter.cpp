@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/painter.h"
 #include "core/utf8.h"
 #include "engine/tui.h"
 #include "support/expect_error.h"
 #include "support/screen_harness.h"
 #include "support/widget_test_util.h"
+#include "widgets/painter.h"
 #include "widgets/widget.h"
 
 namespace vellum {

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "console/virtual_device.h"
-#include "core/painter.h"
 #include "core/utf8.h"
 #include "engine/tui.h"
 #include "engine/tui_state.h"
 #include "support/event_log.h"
 #include "support/expect_error.h"
 #include "support/screen_harness.h"
+#include "widgets/painter.h"
 #include "widgets/widget.h"
 
 namespace vellum {

@@ -1,10 +1,9 @@
-#include "core/painter.h"
-
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "python/bindings.h"
+#include "widgets/painter.h"
 #include "widgets/widget.h"
 
 namespace vellum::python {

@@ -1,10 +1,9 @@
-#include "widgets/widget.h"
-
 #include <optional>
 #include <string>
 
 #include "python/bindings.h"
 #include "python/trampolines.h"
+#include "widgets/widget.h"
 
 namespace vellum::python {
 

@@ -1,7 +1,6 @@
-#include "engine/tui.h"
-
 #include "core/canvas.h"
 #include "core/events.h"
+#include "engine/tui.h"
 #include "python/bindings.h"
 #include "widgets/widget.h"
 

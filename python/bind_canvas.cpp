@@ -1,8 +1,7 @@
-#include "core/canvas.h"
-
 #include <cstdint>
 #include <string_view>
 
+#include "core/canvas.h"
 #include "python/bindings.h"
 
 namespace vellum::python {

@@ -1,7 +1,6 @@
-#include "widgets/scroll_widget.h"
-
 #include "python/bindings.h"
 #include "python/trampolines.h"
+#include "widgets/scroll_widget.h"
 
 namespace vellum::python {
 

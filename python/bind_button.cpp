@@ -1,10 +1,9 @@
-#include "widgets/button.h"
-
 #include <optional>
 #include <string>
 
 #include "python/bindings.h"
 #include "python/trampolines.h"
+#include "widgets/button.h"
 
 namespace vellum::python {
 

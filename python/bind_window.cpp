@@ -1,9 +1,8 @@
-#include "widgets/window.h"
-
 #include <optional>
 
 #include "python/bindings.h"
 #include "python/trampolines.h"
+#include "widgets/window.h"
 #include "widgets/window_resize_handle.h"
 
 namespace vellum::python {

@@ -1,4 +1,4 @@
-#include "core/painter.h"
+#include "widgets/painter.h"
 
 #include <algorithm>
 #include <bit>

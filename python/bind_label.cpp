@@ -1,9 +1,8 @@
-#include "widgets/label.h"
-
 #include <string>
 
 #include "python/bindings.h"
 #include "python/trampolines.h"
+#include "widgets/label.h"
 
 namespace vellum::python {
 

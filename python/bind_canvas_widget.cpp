@@ -1,7 +1,6 @@
-#include "widgets/canvas_widget.h"
-
 #include "python/bindings.h"
 #include "python/trampolines.h"
+#include "widgets/canvas_widget.h"
 
 namespace vellum::python {
 

@@ -1,10 +1,9 @@
-#include "widgets/line_text_input.h"
-
 #include <optional>
 #include <string>
 
 #include "python/bindings.h"
 #include "python/trampolines.h"
+#include "widgets/line_text_input.h"
 
 namespace vellum::python {
 

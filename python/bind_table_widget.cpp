@@ -1,9 +1,8 @@
-#include "widgets/table_widget.h"
-
 #include <string>
 
 #include "python/bindings.h"
 #include "python/trampolines.h"
+#include "widgets/table_widget.h"
 
 namespace vellum::python {
 

@@ -1,10 +1,9 @@
-#include "widgets/radio_button.h"
-
 #include <optional>
 #include <string>
 
 #include "python/bindings.h"
 #include "python/trampolines.h"
+#include "widgets/radio_button.h"
 #include "widgets/radio_button_group.h"
 
 namespace vellum::python {

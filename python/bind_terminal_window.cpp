@@ -1,9 +1,8 @@
-#include "widgets/terminal_window.h"
-
 #include <string_view>
 
 #include "python/bindings.h"
 #include "python/trampolines.h"
+#include "widgets/terminal_window.h"
 
 namespace vellum::python {
 
