@@ -2,14 +2,15 @@
 
 #include <cstdint>
 
+#include "core/unicode_width.h"
 #include "core/utf8_char.h"
 
 namespace vellum {
 
 // How many columns the terminal gives one canvas cell's character: the
 // widths measured on the console for the radio and arrow glyphs (once
-// measured), the C library's width for every other character, cached per
-// character for the process.
+// measured), the generated width table (the C library's wcwidth under a UTF-8
+// locale) for every other character.
 class CellWidth {
 public:
     // -1: the bytes are not exactly one well-formed UTF-8 character, or the
@@ -28,7 +29,7 @@ public:
     }
 
     // The code point of exactly one well-formed UTF-8 character, or -1.
-    static int32_t decode(const Utf8Char& ch);
+    static int32_t decode(const Utf8Char& ch) { return decodeUtf8Char(ch); }
 
 private:
     int slowColumns(const Utf8Char& ch) const;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/terminal_width.h"
+#include "core/unicode_width.h"
 
 namespace vellum {
 
@@ -98,7 +98,7 @@ int32_t advanceColumn(int32_t column, std::string_view bytes) {
         } else {
             codePoint = 0xFFFD;
         }
-        column += std::max(0, terminalColumns(codePoint));
+        column += std::max(0, unicodeColumns(codePoint));
         i += length;
     }
     return column;

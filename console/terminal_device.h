@@ -30,7 +30,8 @@ namespace vellum {
 //   measured) and before the reader runs, the cursor column is asked of the
 //   terminal with a cursor position report (at most kReplyTimeout); without a
 //   reply, and after anything else, it is worked out from the bytes written
-//   with wcwidth. A terminal that once answered nothing is not asked again.
+//   with the generated width table (core/unicode_width.h), which is the C
+//   library's wcwidth under a UTF-8 locale. A terminal that once answered nothing is not asked again.
 // Everything changed is also given back if the process ends while it is
 // still changed (see TerminalRestore).
 std::unique_ptr<ConsoleDevice> createTerminalDevice(int inputFd, int outputFd);

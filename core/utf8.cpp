@@ -4,6 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/unicode_width.h"
+
 namespace vellum {
 
 namespace {
@@ -17,6 +19,24 @@ namespace {
 // the engine may publish from another thread than the one measuring text.
 std::atomic<int32_t> measuredRadioWidth{0};
 std::atomic<int32_t> measuredArrowWidth{0};
+
+// Read on every measurement rather than captured anywhere, so switching it
+// between frames lays out and draws the next frame entirely by the new rule.
+std::atomic<WidthRule> widthRule{WidthRule::Fixed};
+
+bool unicodeRule() {
+    return widthRule.load(std::memory_order_relaxed) == WidthRule::Unicode;
+}
+
+// A non-ASCII character under the Unicode rule. Characters the terminal does
+// not print keep one column: the frame encoder shows them as a blank there, so
+// neither the text around them nor a cursor moving over them loses its place.
+uint8_t unicodeWidth(const Utf8Char& u8c) {
+    const int32_t cp = decodeUtf8Char(u8c);
+    if (cp < 0) return 1;
+    const int columns = unicodeColumns(char32_t(cp));
+    return columns < 0 ? 1 : uint8_t(columns);
+}
 
 [[noreturn]] void throwInvalidSequence() {
     throw std::invalid_argument("不正确的UTF-8序列");
@@ -44,6 +64,17 @@ int32_t saturate(int64_t sum) {
 }
 
 }  // namespace
+
+void setWidthRule(WidthRule rule) {
+    if (rule != WidthRule::Fixed && rule != WidthRule::Unicode) {
+        throw std::invalid_argument("unknown width rule");
+    }
+    widthRule.store(rule, std::memory_order_relaxed);
+}
+
+WidthRule getWidthRule() {
+    return widthRule.load(std::memory_order_relaxed);
+}
 
 void setMeasuredGlyphWidths(int32_t radioWidth, int32_t arrowWidth) {
     measuredRadioWidth.store(radioWidth, std::memory_order_relaxed);
@@ -78,14 +109,22 @@ std::string u8cArrayToString(const std::vector<Utf8Char>& u8cArray) {
 uint8_t getPrintWidth(const Utf8Char& u8c) {
     if (u8c.isAscii()) return 1;
     const uint32_t w = u8c.word();
+    const bool unicode = unicodeRule();
+    bool glyph = true;
+    uint8_t measured = 0;
     if (w == RADIO_BTN_UNCHECKED.word() || w == RADIO_BTN_CHECKED.word()) {
-        return uint8_t(measuredRadioWidth.load(std::memory_order_relaxed) & 0xFF);
+        measured = uint8_t(measuredRadioWidth.load(std::memory_order_relaxed) & 0xFF);
+    } else if (w == ARROW_LEFT.word() || w == ARROW_UP.word() || w == ARROW_RIGHT.word() ||
+               w == ARROW_DOWN.word()) {
+        measured = uint8_t(measuredArrowWidth.load(std::memory_order_relaxed) & 0xFF);
+    } else {
+        glyph = false;
     }
-    if (w == ARROW_LEFT.word() || w == ARROW_UP.word() || w == ARROW_RIGHT.word() ||
-        w == ARROW_DOWN.word()) {
-        return uint8_t(measuredArrowWidth.load(std::memory_order_relaxed) & 0xFF);
-    }
-    return 2;
+    if (!unicode) return glyph ? measured : 2;
+    // Under Unicode a glyph not measured yet (no engine, or before init) takes
+    // the width the table gives it rather than vanishing as a 0-column one.
+    if (glyph && measured != 0) return measured;
+    return unicodeWidth(u8c);
 }
 
 int32_t getPrintWidth(std::string_view str) {
@@ -108,12 +147,19 @@ std::string_view limitStrPrintWidth(std::string_view str, uint32_t width, size_t
     if (beginByte > str.size()) throw std::out_of_range("invalid string_view position");
     uint64_t sum = 0;
     size_t pos = beginByte;
+    const bool unicode = unicodeRule();
     while (pos < str.size()) {
         const size_t len =
             static_cast<unsigned char>(str[pos]) < 0x80 ? 1 : utf8CharLength(str, pos);
-        // Deliberately not the measured widths: a cut must hold whatever the
-        // terminal turns out to draw, so every non-ASCII character counts 2.
-        sum += len == 1 ? 1 : 2;
+        // Under Fixed deliberately not the measured widths: a cut must hold
+        // whatever the terminal turns out to draw, so every non-ASCII
+        // character counts 2. Under Unicode the cut counts exactly what
+        // drawing will use, so a row is filled to its last column.
+        if (len == 1) {
+            sum += 1;
+        } else {
+            sum += unicode ? getPrintWidth(charAt(str, pos, len)) : 2;
+        }
         if (sum > width) break;
         pos += len;
     }

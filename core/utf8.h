@@ -17,14 +17,32 @@ namespace vellum {
 std::vector<Utf8Char> getUtf8Chars(std::string_view str);
 std::string u8cArrayToString(const std::vector<Utf8Char>& u8cArray);
 
-// The library's width rule: ASCII 1, the radio and arrow glyphs their measured
-// width, every other character 2.
+// How text is measured, for the whole process. Fixed: ASCII 1, every other
+// character 2 (suits Chinese text; leaves gaps after accented letters, box
+// drawing and symbols, which terminals draw one column wide). Unicode: the
+// columns the terminal gives each character (unicode_width.h), so that
+// combining marks and other zero-width characters measure 0 and are not drawn.
+// Under both, the radio and arrow glyphs take their measured width.
+enum class WidthRule : uint8_t { Fixed, Unicode };
+
+// The rule is read whenever text is measured or drawn, so a change shows in
+// the next frame. Throws std::invalid_argument for a value that names no rule.
+void setWidthRule(WidthRule rule);
+WidthRule getWidthRule();
+
+// The one width function: every measurement of text ends here. Under Fixed:
+// ASCII 1, the radio and arrow glyphs their measured width, every other
+// character 2. Under Unicode: ASCII 1 (control characters included, as under
+// Fixed), the glyphs their measured width once measured, every other
+// character its terminal width, with characters the terminal does not print
+// (and broken sequences) counted as one column.
 uint8_t getPrintWidth(const Utf8Char& u8c);
 int32_t getPrintWidth(std::string_view str);
 int32_t getPrintWidth(const std::vector<Utf8Char>& u8cArray);
 
 // The longest run of whole characters from byte beginByte that fits in width
-// columns, counting every non-ASCII character as 2. Throws std::out_of_range
+// columns, counting every non-ASCII character as 2 under Fixed and by
+// getPrintWidth under Unicode (zero-width characters join the run). Throws std::out_of_range
 // "invalid string_view position" when beginByte lies past the end.
 std::string_view limitStrPrintWidth(std::string_view str, uint32_t width, size_t beginByte = 0);
 

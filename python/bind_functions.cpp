@@ -42,6 +42,16 @@ void registerFunctions(py::module_& m) {
     m.def(
         "getMultiRowPrintSize", [](std::string_view str) { return getMultiRowPrintSize(str); },
         py::arg("str"), "Get the display size (width, height) of a multi-row string");
+    // Members stay inside the enumeration: the module already has `Fixed`,
+    // the size policy.
+    py::enum_<WidthRule>(m, "WidthRule",
+                         "How text is measured: Fixed (ASCII 1 column, every other character "
+                         "2) or Unicode (the columns a terminal gives each character)")
+        .value("Fixed", WidthRule::Fixed)
+        .value("Unicode", WidthRule::Unicode);
+    m.def("setWidthRule", &setWidthRule, py::arg("rule"),
+          "Set how all text is measured and drawn from now on");
+    m.def("getWidthRule", &getWidthRule, "Get how text is measured");
 }
 
 void registerConstants(py::module_& m) {

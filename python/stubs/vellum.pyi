@@ -6,7 +6,7 @@ Python bindings for Vellum TUI library
 from __future__ import annotations
 import collections.abc
 import typing
-__all__: list[str] = ['ARROW_DOWN', 'ARROW_LEFT', 'ARROW_RIGHT', 'ARROW_UP', 'All', 'Button', 'Canvas', 'CanvasWidget', 'CharInput', 'Click', 'Color', 'DoubleClick', 'DownArrow', 'Drag', 'EventProcessResult', 'Expanding', 'Finished', 'Fixed', 'HorizontalLayoutWidget', 'InputEventType', 'KeyDown', 'KeyUp', 'Keyboard', 'KeyboardEvent', 'KeyboardEventType', 'Label', 'Leave', 'LeftArrow', 'LeftButtonDown', 'LeftButtonUp', 'LineTextInput', 'MarginContainerWidget', 'MaximizeContainerWidget', 'MessageBoxWindow', 'Mouse', 'MouseEvent', 'MouseEventType', 'Move', 'Painter', 'PassDown', 'Pixel', 'RADIO_BTN_CHECKED', 'RADIO_BTN_UNCHECKED', 'RadioButton', 'RadioButtonGroup', 'Rect', 'RightArrow', 'RightButtonDown', 'RightButtonUp', 'ScrollWidget', 'Shrink', 'Size', 'SizePolicy', 'SpecialInput', 'SpecialVirtualKeyCode', 'TableWidget', 'TerminalWindow', 'Tui', 'UpArrow', 'VerticalLayoutWidget', 'WheelDown', 'WheelUp', 'Widget', 'Window', 'WindowResizeHandle', 'getMultiRowPrintSize', 'getPrintWidth', 'getUtf8Chars', 'limitStrPrintWidth', 'u8cArrayToString']
+__all__: list[str] = ['ARROW_DOWN', 'ARROW_LEFT', 'ARROW_RIGHT', 'ARROW_UP', 'All', 'Button', 'Canvas', 'CanvasWidget', 'CharInput', 'Click', 'Color', 'DoubleClick', 'DownArrow', 'Drag', 'EventProcessResult', 'Expanding', 'Finished', 'Fixed', 'HorizontalLayoutWidget', 'InputEventType', 'KeyDown', 'KeyUp', 'Keyboard', 'KeyboardEvent', 'KeyboardEventType', 'Label', 'Leave', 'LeftArrow', 'LeftButtonDown', 'LeftButtonUp', 'LineTextInput', 'MarginContainerWidget', 'MaximizeContainerWidget', 'MessageBoxWindow', 'Mouse', 'MouseEvent', 'MouseEventType', 'Move', 'Painter', 'PassDown', 'Pixel', 'RADIO_BTN_CHECKED', 'RADIO_BTN_UNCHECKED', 'RadioButton', 'RadioButtonGroup', 'Rect', 'RightArrow', 'RightButtonDown', 'RightButtonUp', 'ScrollWidget', 'Shrink', 'Size', 'SizePolicy', 'SpecialInput', 'SpecialVirtualKeyCode', 'TableWidget', 'TerminalWindow', 'Tui', 'UpArrow', 'VerticalLayoutWidget', 'WheelDown', 'WheelUp', 'Widget', 'WidthRule', 'Window', 'WindowResizeHandle', 'getMultiRowPrintSize', 'getPrintWidth', 'getUtf8Chars', 'getWidthRule', 'limitStrPrintWidth', 'setWidthRule', 'u8cArrayToString']
 class MouseEventType:
     """
     Members:
@@ -213,6 +213,53 @@ class SizePolicy:
         ...
     @typing.overload
     def __ne__(self, other: SizePolicy) -> bool:
+        ...
+    @typing.overload
+    def __ne__(self, other: typing.Any) -> bool:
+        ...
+    def __repr__(self) -> str:
+        ...
+    def __setstate__(self, state: typing.SupportsInt | typing.SupportsIndex) -> None:
+        ...
+    def __str__(self) -> str:
+        ...
+    @property
+    def name(self) -> str:
+        ...
+    @property
+    def value(self) -> int:
+        ...
+class WidthRule:
+    """
+    How text is measured: Fixed (ASCII 1 column, every other character 2) or Unicode (the columns a terminal gives each character)
+    
+    Members:
+    
+      Fixed
+    
+      Unicode
+    """
+    Fixed: typing.ClassVar[WidthRule]
+    Unicode: typing.ClassVar[WidthRule]
+    __members__: typing.ClassVar[dict[str, WidthRule]]
+    @typing.overload
+    def __eq__(self, other: WidthRule) -> bool:
+        ...
+    @typing.overload
+    def __eq__(self, other: typing.Any) -> bool:
+        ...
+    def __getstate__(self) -> int:
+        ...
+    def __hash__(self) -> int:
+        ...
+    def __index__(self) -> int:
+        ...
+    def __init__(self, value: typing.SupportsInt | typing.SupportsIndex) -> None:
+        ...
+    def __int__(self) -> int:
+        ...
+    @typing.overload
+    def __ne__(self, other: WidthRule) -> bool:
         ...
     @typing.overload
     def __ne__(self, other: typing.Any) -> bool:
@@ -1310,6 +1357,10 @@ def getPrintWidth(u8cArray: collections.abc.Sequence[str]) -> int:
     """
     Get the display width of a UTF-8 character array
     """
+def getWidthRule() -> WidthRule:
+    """
+    Get how text is measured
+    """
 def getUtf8Chars(str: str) -> list[str]:
     """
     Convert a UTF-8 string to a vector of Utf8Char
@@ -1317,6 +1368,10 @@ def getUtf8Chars(str: str) -> list[str]:
 def limitStrPrintWidth(str: str, width: typing.SupportsInt | typing.SupportsIndex, beginByte: typing.SupportsInt | typing.SupportsIndex = 0) -> str:
     """
     Limit string to a maximum display width
+    """
+def setWidthRule(rule: WidthRule) -> None:
+    """
+    Set how all text is measured and drawn from now on
     """
 def u8cArrayToString(u8cArray: collections.abc.Sequence[str]) -> str:
     """

@@ -27,12 +27,13 @@ def test_registration_order():
         "RadioButton", "RadioButtonGroup", "ScrollWidget", "TableWidget", "CanvasWidget",
         "HorizontalLayoutWidget", "VerticalLayoutWidget", "MarginContainerWidget",
         "MaximizeContainerWidget", "WindowResizeHandle",
-        "Canvas", "Painter", "MessageBoxWindow", "Tui",
+        "Canvas", "Painter", "MessageBoxWindow", "Tui", "WidthRule",
     ]
     functions = [name for name, value in vars(vellum).items()
                  if type(value).__name__ == "builtin_function_or_method"]
     assert functions == ["getPrintWidth", "getUtf8Chars", "limitStrPrintWidth",
-                         "u8cArrayToString", "getMultiRowPrintSize"]
+                         "u8cArrayToString", "getMultiRowPrintSize", "setWidthRule",
+                         "getWidthRule"]
 
 
 def _extension_path():
