@@ -19,7 +19,7 @@
 #include "console/virtual_device.h"
 #include "engine/frame_renderer.h"
 #include "engine/tui.h"
-#include "engine/tui_state.h"
+#include "engine/tui_probe.h"
 
 namespace vellum::bench {
 namespace {
@@ -52,7 +52,7 @@ void BM_SceneEncode(benchmark::State& state) {
     SceneEngine e;
     Canvas canvas(kSceneWidth, kSceneHeight);
     paintFrame(*e.tui, canvas);
-    FrameEncoder& encoder = e.tui->state().encoder;
+    FrameEncoder& encoder = TuiProbe::state(*e.tui).encoder;
     size_t bytes = 0;
     const long before = allocationsSoFar();
     for (auto _ : state) {
@@ -68,7 +68,7 @@ BENCHMARK(BM_SceneEncode)->Unit(benchmark::kMicrosecond);
 // widgets, encoded frame; the console write is left to the whole turn.
 void BM_SceneRenderAndEncode(benchmark::State& state) {
     SceneEngine e;
-    FrameEncoder& encoder = e.tui->state().encoder;
+    FrameEncoder& encoder = TuiProbe::state(*e.tui).encoder;
     size_t bytes = 0;
     const long before = allocationsSoFar();
     for (auto _ : state) {
@@ -101,7 +101,7 @@ void BM_CReference(benchmark::State& state) {
     SceneEngine e;
     Canvas canvas(kSceneWidth, kSceneHeight);
     paintFrame(*e.tui, canvas);
-    const std::string_view engineFrame = e.tui->state().encoder.encode(canvas, 0, 0);
+    const std::string_view engineFrame = TuiProbe::state(*e.tui).encoder.encode(canvas, 0, 0);
 
     // The overlay's text as the engine wrote it for that frame.
     std::string lines[3];

@@ -10,7 +10,7 @@
 #include "bench/scene.h"
 #include "console/virtual_device.h"
 #include "engine/tui.h"
-#include "engine/tui_state.h"
+#include "engine/tui_probe.h"
 
 namespace vellum::bench {
 
@@ -20,8 +20,8 @@ struct SceneEngine {
         device = owned.get();
         device->setKeepWrites(false);
         tui = std::make_unique<Tui>(std::move(owned));
-        tui->state().clock.now = [this] { return now += 16; };
-        tui->state().clock.sleep = [](int64_t) {};
+        TuiProbe::state(*tui).clock.now = [this] { return now += 16; };
+        TuiProbe::state(*tui).clock.sleep = [](int64_t) {};
         tui->init();
         scene = std::make_unique<Scene>();
         for (int i = 0; i < 6; ++i) tui->processEvents();  // past the clearing frames

@@ -81,6 +81,14 @@ void setMeasuredGlyphWidths(int32_t radioWidth, int32_t arrowWidth) {
     measuredArrowWidth.store(arrowWidth, std::memory_order_relaxed);
 }
 
+int32_t measuredRadioGlyphWidth() {
+    return measuredRadioWidth.load(std::memory_order_relaxed);
+}
+
+int32_t measuredArrowGlyphWidth() {
+    return measuredArrowWidth.load(std::memory_order_relaxed);
+}
+
 size_t utf8CharLength(std::string_view str, size_t pos) {
     size_t len = lengthFromLead(static_cast<unsigned char>(str[pos]));
     // A sequence the text ends inside is refused rather than read past the end

@@ -54,7 +54,10 @@ std::pair<int32_t, int32_t> getMultiRowPrintSize(std::string_view str);
 // or a sequence the text ends inside. For walkers that must not allocate.
 size_t utf8CharLength(std::string_view str, size_t pos);
 
-// The engine publishes the widths it measured on the terminal here; see utf8.cpp.
+// The engine publishes the widths it measured on the terminal here, the one
+// place they are kept; see utf8.cpp. 0 until measured.
 void setMeasuredGlyphWidths(int32_t radioWidth, int32_t arrowWidth);
+int32_t measuredRadioGlyphWidth();
+int32_t measuredArrowGlyphWidth();
 
 }  // namespace vellum

@@ -31,7 +31,7 @@ void drawOverlay(Canvas& canvas, const Tui::State& st) {
     std::snprintf(line, sizeof line, "frameCnt: %d, FPS: %.2f", st.statistics.frameCount,
                   st.statistics.fps);
     canvas.drawText(Rect(0, 0, kOverlayWidth, 1), line, white);
-    std::snprintf(line, sizeof line, "Cursor: (%d, %d)", st.mouseX, st.mouseY);
+    std::snprintf(line, sizeof line, "Cursor: (%d, %d)", st.decoder.mouseX(), st.decoder.mouseY());
     canvas.drawText(Rect(0, 1, kOverlayWidth, 1), line, white);
     std::snprintf(line, sizeof line, "%dx%d", st.screenWidth, st.screenHeight);
     canvas.drawText(Rect(0, 2, kOverlayWidth, 1), line, white);
@@ -64,7 +64,7 @@ private:
 }  // namespace
 
 FrameCanvas::FrameCanvas(Tui& tui) : tui_(tui) {
-    Tui::State& st = tui.state();
+    Tui::State& st = stateOf(tui);
     const auto width = uint16_t(st.screenWidth);
     const auto height = uint16_t(st.screenHeight);
     if (st.spareCanvas && st.spareCanvas->width() == width && st.spareCanvas->height() == height) {
@@ -77,19 +77,19 @@ FrameCanvas::FrameCanvas(Tui& tui) : tui_(tui) {
 }
 
 FrameCanvas::~FrameCanvas() {
-    Tui::State& st = tui_.state();
+    Tui::State& st = stateOf(tui_);
     if (!st.spareCanvas) st.spareCanvas = std::move(canvas_);
 }
 
 void renderFrame(Tui& tui) {
     FrameCanvas canvas(tui);
-    tui.state().session.clearConsole(false);
+    stateOf(tui).session.clearConsole(false);
     paintFrame(tui, canvas.get());
     encodeFrame(tui, canvas.get(), 0, 0);
 }
 
 void paintFrame(Tui& tui, Canvas& canvas) {
-    Tui::State& st = tui.state();
+    Tui::State& st = stateOf(tui);
     CanvasLease lease(st, canvas);
     countFrame(st.statistics, st.clock.now());
     drawOverlay(canvas, st);
@@ -103,7 +103,7 @@ void paintFrame(Tui& tui, Canvas& canvas) {
 }
 
 void encodeFrame(Tui& tui, const Canvas& canvas, int originX, int originY) {
-    Tui::State& st = tui.state();
+    Tui::State& st = stateOf(tui);
     st.session.writeConsole(st.encoder.encode(canvas, originX, originY));
 }
 

@@ -5,16 +5,12 @@
 
 #include "engine/tui.h"
 #include "engine/tui_state.h"
-#include "engine/widget_watch.h"
+#include "widgets/placement.h"
 #include "widgets/widget.h"
 
 namespace vellum {
 
 namespace {
-
-// Bounds the walks up and down the tree so that a parent cycle made by a
-// program can never recurse without end.
-constexpr int kMaxTreeDepth = 1024;
 
 bool contains(const Rect& g, int32_t x, int32_t y) {
     return g.x <= x && x < int32_t(g.x) + g.width && g.y <= y && y < int32_t(g.y) + g.height;
@@ -38,15 +34,6 @@ Widget* hitTestIn(int16_t x, int16_t y, Widget* container, int depth) {
         }
     }
     return nullptr;
-}
-
-Rect absoluteGeometryAt(Widget* widget, int depth) {
-    const Rect g = widget->geometry();
-    Widget* parent = widget->getParent();
-    if (!parent || depth > kMaxTreeDepth) return g;
-    const Rect p = absoluteGeometryAt(parent, depth + 1);
-    const Rect a = parent->getChildDrawableArea(widget);
-    return Rect(int16_t(p.x + a.x + g.x), int16_t(p.y + a.y + g.y), g.width, g.height);
 }
 
 // The root whose rectangle holds the point, top first, without descending.
@@ -91,12 +78,8 @@ Widget* hitTestRoots(const std::vector<Widget*>& roots, int16_t x, int16_t y) {
     return nullptr;
 }
 
-Rect absoluteGeometry(Widget* widget) {
-    return absoluteGeometryAt(widget, 0);
-}
-
 void dispatchMouseEvent(Widget* widget, const MouseEvent& event) {
-    WatchedWidget current(widget);
+    Widget::LifeGuard current(widget);
     for (int depth = 0; current.get() && depth <= kMaxTreeDepth; ++depth) {
         const Rect a = absoluteGeometry(current.get());
         MouseEvent local = event;
@@ -113,7 +96,7 @@ void dispatchMouseEvent(Widget* widget, const MouseEvent& event) {
 }
 
 void dispatchKeyboardEvent(Widget* widget, const KeyboardEvent& event) {
-    WatchedWidget current(widget);
+    Widget::LifeGuard current(widget);
     for (int depth = 0; current.get() && depth <= kMaxTreeDepth; ++depth) {
         if (current.get()->keyboardEvent(event) != EventProcessResult::PassDown) return;
         if (current.get()) current.reset(current.get()->getParent());
@@ -136,16 +119,13 @@ void InputDecoder::decode(Tui& tui, const InputEvent& event) {
 }
 
 void InputDecoder::decodeMouse(Tui& tui, const MouseEvent& record) {
-    Tui::State& st = tui.state();
+    Tui::State& st = stateOf(tui);
     const std::vector<Widget*>& roots = st.rootWidgets;
     auto widgetAt = [&roots](int16_t px, int16_t py) { return hitTestRoots(roots, px, py); };
     const int16_t x = record.x;
     const int16_t y = record.y;
     const bool left = record.leftButtonPressed;
     const bool right = record.rightButtonPressed;
-
-    st.mouseX = x;
-    st.mouseY = y;
 
     const bool oldLeft = prevLeftPressed_;
     const bool oldRight = prevRightPressed_;
@@ -199,7 +179,7 @@ void InputDecoder::decodeMouse(Tui& tui, const MouseEvent& record) {
     } else if (leftUp) {
         const bool near = std::abs(int32_t(oldPressX) - x) < 2 && oldPressY == y;
         if (near) {
-            WatchedWidget clicked(widgetAt(x, y));
+            Widget::LifeGuard clicked(widgetAt(x, y));
             if (clicked.get()) {
                 deliver(clicked.get(), MouseEventType::Click, record);
                 if (clicked.get()) tui.focusWidget(clicked.get());
@@ -234,12 +214,12 @@ void InputDecoder::decodeMouse(Tui& tui, const MouseEvent& record) {
 }
 
 void InputDecoder::decodeKeyboard(Tui& tui, const KeyboardEvent& record) {
-    Tui::State& st = tui.state();
-    st.ctrlDown = record.ctrlPressed;
-    st.altDown = record.altPressed;
-    st.shiftDown = record.shiftPressed;
+    Tui::State& st = stateOf(tui);
+    ctrlDown_ = record.ctrlPressed;
+    altDown_ = record.altPressed;
+    shiftDown_ = record.shiftPressed;
     // A terminal sends Ctrl+C as the byte 3; the console sends the letter.
-    if (st.ctrlDown && (record.keyChar == 'c' || record.keyChar == 'C' || record.keyChar == 3)) {
+    if (ctrlDown_ && (record.keyChar == 'c' || record.keyChar == 'C' || record.keyChar == 3)) {
         std::fputs("Ctrl+C 被按下，退出程序。\n", stdout);
         std::fflush(stdout);
         tui.quit();
@@ -247,9 +227,9 @@ void InputDecoder::decodeKeyboard(Tui& tui, const KeyboardEvent& record) {
     if (!st.focusedWidget) return;
 
     KeyboardEvent event;
-    event.ctrlPressed = st.ctrlDown;
-    event.shiftPressed = st.shiftDown;
-    event.altPressed = st.altDown;
+    event.ctrlPressed = ctrlDown_;
+    event.shiftPressed = shiftDown_;
+    event.altPressed = altDown_;
     event.keyChar = record.keyChar == '\r' ? '\n' : record.keyChar;
     event.virtualKeyCode = record.virtualKeyCode;
     event.eventType = record.eventType;

@@ -22,9 +22,6 @@ Widget* hitTest(int16_t x, int16_t y, Widget* container = nullptr);
 // The same search over a given list of root widgets, in screen cells.
 Widget* hitTestRoots(const std::vector<Widget*>& roots, int16_t x, int16_t y);
 
-// The widget's rectangle in screen cells.
-Rect absoluteGeometry(Widget* widget);
-
 // Delivers a screen-coordinate event in the widget's own coordinates, then to
 // each ancestor in its own coordinates for as long as the answer is PassDown.
 void dispatchMouseEvent(Widget* widget, const MouseEvent& event);
@@ -32,7 +29,9 @@ void dispatchKeyboardEvent(Widget* widget, const KeyboardEvent& event);
 
 // Turns queued input records into widget events: clicks, double clicks,
 // drags, leaves, wheel turns and typed characters, and moves the stacking
-// order and the focus on presses and clicks. Its state runs on from record to
+// order and the focus on presses and clicks. It owns all input state (the
+// buttons held, the press point, the drag target, the pointer position and
+// the modifier keys); the engine asks it. The state runs on from record to
 // record and is shared by nested turns of the engine.
 class InputDecoder {
 public:
@@ -41,6 +40,11 @@ public:
     void decode(Tui& tui, const InputEvent& event);
 
     Widget* dragTarget() const { return dragTarget_; }
+    int16_t mouseX() const { return prevMouseX_; }
+    int16_t mouseY() const { return prevMouseY_; }
+    bool ctrlPressed() const { return ctrlDown_; }
+    bool altPressed() const { return altDown_; }
+    bool shiftPressed() const { return shiftDown_; }
     // Drops every reference to a widget that is being destroyed.
     void forget(Widget* widget);
 
@@ -56,6 +60,10 @@ private:
     int16_t pressY_ = 0;
     Widget* dragTarget_ = nullptr;
     int64_t lastClickTime_ = 0;
+    // As the last key record said.
+    bool ctrlDown_ = false;
+    bool altDown_ = false;
+    bool shiftDown_ = false;
 };
 
 }  // namespace vellum

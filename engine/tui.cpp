@@ -10,7 +10,6 @@
 #include "engine/input_decoder.h"
 #include "engine/root_placement.h"
 #include "engine/tui_state.h"
-#include "engine/widget_watch.h"
 #include "widgets/terminal_window.h"
 #include "widgets/widget.h"
 
@@ -19,13 +18,6 @@ namespace vellum {
 namespace {
 
 Tui* currentInstance = nullptr;
-
-// Every engine alive, current or not: a widget shown while another engine
-// was current must still be forgotten by that one when it is destroyed.
-std::vector<Tui*>& liveEngines() {
-    static std::vector<Tui*> engines;
-    return engines;
-}
 
 void eraseAll(std::vector<Widget*>& list, Widget* widget) {
     list.erase(std::remove(list.begin(), list.end(), widget), list.end());
@@ -38,7 +30,6 @@ Tui::Tui() : Tui(createTerminalDevice()) {}
 Tui::Tui(std::unique_ptr<ConsoleDevice> device)
     : state_(std::make_unique<State>(std::move(device))) {
     currentInstance = this;
-    liveEngines().push_back(this);
     if (DebugTerminal::kDebugMode) state_->debugTerminal = std::make_unique<DebugTerminal>();
 }
 
@@ -46,14 +37,11 @@ Tui::~Tui() {
     stopReader();
     deinit();
     currentInstance = nullptr;
-    if (state_->debugTerminal) {
-        // Forgotten by every engine first: it may have been shown while
-        // another engine was the current one.
-        forgetWidget(&state_->debugTerminal->window());
-        state_->debugTerminal.reset();
-    }
-    auto& engines = liveEngines();
-    engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
+    // Destroying the window below forgets it in every live host, this one
+    // included (it may have been shown while another engine was current);
+    // then this engine leaves the hosts before its state goes.
+    state_->debugTerminal.reset();
+    retire();
     setMeasuredGlyphWidths(0, 0);
 }
 
@@ -62,20 +50,22 @@ Tui* Tui::instance() {
 }
 
 void Tui::init() {
-    State& st = *state_;
+    // Measured into locals and kept in one place, core's text measurement;
+    // the encoder gets its copy for the frames it writes.
+    int32_t radioWidth = measuredRadioGlyphWidth();
+    int32_t arrowWidth = measuredArrowGlyphWidth();
     try {
-        st.session.init(st.radioBtnPrintWidth, st.arrowBtnPrintWidth);
+        state_->session.init(radioWidth, arrowWidth);
     } catch (...) {
-        publishGlyphWidths();
+        publishGlyphWidths(radioWidth, arrowWidth);
         throw;
     }
-    publishGlyphWidths();
+    publishGlyphWidths(radioWidth, arrowWidth);
 }
 
-void Tui::publishGlyphWidths() {
-    State& st = *state_;
-    setMeasuredGlyphWidths(st.radioBtnPrintWidth, st.arrowBtnPrintWidth);
-    st.encoder.cellWidth().setGlyphWidths(st.radioBtnPrintWidth, st.arrowBtnPrintWidth);
+void Tui::publishGlyphWidths(int32_t radioWidth, int32_t arrowWidth) {
+    setMeasuredGlyphWidths(radioWidth, arrowWidth);
+    state_->encoder.cellWidth().setGlyphWidths(radioWidth, arrowWidth);
 }
 
 void Tui::deinit() {
@@ -210,19 +200,20 @@ Widget* Tui::getFocusedWidget() const {
 }
 
 bool Tui::isCtrlPressed() const {
-    return state_->ctrlDown;
+    return state_->decoder.ctrlPressed();
 }
 
 bool Tui::isAltPressed() const {
-    return state_->altDown;
+    return state_->decoder.altPressed();
 }
 
 bool Tui::isShiftPressed() const {
-    return state_->shiftDown;
+    return state_->decoder.shiftPressed();
 }
 
 bool Tui::isMouseHoverWidget(Widget* widget) {
-    return hitTestRoots(state_->rootWidgets, state_->mouseX, state_->mouseY) == widget;
+    const InputDecoder& decoder = state_->decoder;
+    return hitTestRoots(state_->rootWidgets, decoder.mouseX(), decoder.mouseY()) == widget;
 }
 
 bool Tui::isEventLoopShouldQuit() const {
@@ -230,11 +221,11 @@ bool Tui::isEventLoopShouldQuit() const {
 }
 
 int32_t Tui::getRadioBtnPrintWidth() const {
-    return state_->radioBtnPrintWidth;
+    return measuredRadioGlyphWidth();
 }
 
 int32_t Tui::getArrowBtnPrintWidth() const {
-    return state_->arrowBtnPrintWidth;
+    return measuredArrowGlyphWidth();
 }
 
 void Tui::postInputEvent(const InputEvent& event) {
@@ -242,18 +233,11 @@ void Tui::postInputEvent(const InputEvent& event) {
 }
 
 void Tui::forgetWidget(Widget* widget) {
-    forgetWidgetEverywhere(widget);
-}
-
-void Tui::forgetWidgetEverywhere(Widget* widget) {
-    for (Tui* engine : liveEngines()) {
-        State& st = *engine->state_;
-        eraseAll(st.rootWidgets, widget);
-        eraseAll(st.pendingDeletes, widget);
-        if (st.focusedWidget == widget) st.focusedWidget = nullptr;
-        st.decoder.forget(widget);
-    }
-    WatchedWidget::forget(widget);
+    State& st = *state_;
+    eraseAll(st.rootWidgets, widget);
+    eraseAll(st.pendingDeletes, widget);
+    if (st.focusedWidget == widget) st.focusedWidget = nullptr;
+    st.decoder.forget(widget);
 }
 
 ConsoleDevice& Tui::device() {

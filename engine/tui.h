@@ -12,15 +12,17 @@
 #include "console/console_device.h"
 #include "core/canvas.h"
 #include "core/events.h"
+#include "widgets/widget_host.h"
 
 namespace vellum {
 
 class Widget;
 
 // The engine: one at a time. Owns the console session, the input reader and
-// its queue, the root widget list and stacking order, the focus, the modifier
-// state and the canvas of the frame being drawn. It never owns a widget.
-class Tui {
+// its queue, the input decoder, the root widget list and stacking order, the
+// focus and the canvas of the frame being drawn. It never owns a widget. The
+// widgets reach it only as their host.
+class Tui final : public WidgetHost {
 public:
     // The process's terminal.
     Tui();
@@ -28,46 +30,38 @@ public:
     explicit Tui(std::unique_ptr<ConsoleDevice> device);
     Tui(const Tui&) = delete;
     Tui& operator=(const Tui&) = delete;
-    ~Tui();
+    ~Tui() override;
 
     static Tui* instance();
 
     void init();
     void deinit();
     void loop();
-    void processEvents();
+    void processEvents() override;
     void quit();
 
-    Canvas* getCanvas();
-    void addRootWidget(Widget* widget);
-    void removeRootWidget(Widget* widget);
-    void raiseRootWidget(Widget* widget);
-    const std::vector<Widget*>& getRootWidgets() const;
-    uint16_t width() const;
-    uint16_t height() const;
-    void deleteWidgetLater(Widget* widget);
-    void focusWidget(Widget* widget);
+    Canvas* getCanvas() override;
+    void addRootWidget(Widget* widget) override;
+    void removeRootWidget(Widget* widget) override;
+    void raiseRootWidget(Widget* widget) override;
+    const std::vector<Widget*>& getRootWidgets() const override;
+    uint16_t width() const override;
+    uint16_t height() const override;
+    void deleteWidgetLater(Widget* widget) override;
+    void focusWidget(Widget* widget) override;
     bool isFocusedWidget(Widget* widget) const;
-    Widget* getFocusedWidget() const;
+    Widget* getFocusedWidget() const override;
     bool isCtrlPressed() const;
-    bool isAltPressed() const;
+    bool isAltPressed() const override;
     bool isShiftPressed() const;
-    bool isMouseHoverWidget(Widget* widget);
-    bool isEventLoopShouldQuit() const;
+    bool isMouseHoverWidget(Widget* widget) override;
+    bool isEventLoopShouldQuit() const override;
     int32_t getRadioBtnPrintWidth() const;
     int32_t getArrowBtnPrintWidth() const;
 
     // Appends one record to the input queue, as the reader thread does; safe
     // from any thread. Lets programs and tests feed input without a reader.
     void postInputEvent(const InputEvent& event);
-
-    // Forgets every reference any live engine or its decoder holds to the
-    // widget (roots, focus, pending deletes, drag target).
-    void forgetWidget(Widget* widget);
-    // The same without an engine at hand: the widget destructor calls it
-    // whether or not an instance is current, since an engine that is not the
-    // current one may still list the widget.
-    static void forgetWidgetEverywhere(Widget* widget);
 
     ConsoleDevice& device();
 
@@ -76,13 +70,18 @@ public:
     // dropped while the engine was busy. Exceptions from it leave the loop.
     void setBetweenTurns(std::function<void()> hook);
 
-    // Implementation state lives behind this boundary (engine/tui_state.h);
-    // the engine's own sources and tests reach it through state().
+    // Implementation state lives behind this boundary (engine/tui_state.h).
+    // The engine's own sources reach it through stateOf(); tests, benchmarks
+    // and fuzzers through the test-only TuiProbe (engine/tui_probe.h).
     struct State;
-    State& state() { return *state_; }
 
 private:
-    void publishGlyphWidths();
+    friend State& stateOf(Tui& tui);
+
+    // Drops the widget from the roots, the focus, the pending deletes and the
+    // decoder's drag target.
+    void forgetWidget(Widget* widget) override;
+    void publishGlyphWidths(int32_t radioWidth, int32_t arrowWidth);
     void stopReader();
 
     std::unique_ptr<State> state_;

@@ -32,19 +32,19 @@ struct Tui::State {
 
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
-    int16_t mouseX = 0;
-    int16_t mouseY = 0;
     // The canvas of the frame being drawn; owned by renderFrame while it runs.
     Canvas* canvas = nullptr;
     // The last frame's canvas, kept for the next frame of the same size.
     std::unique_ptr<Canvas> spareCanvas;
     std::vector<Widget*> rootWidgets;
+    // What deleteWidgetLater recorded. Nothing empties it in a turn: the
+    // engine owns no widget, so it never deletes one (whoever owns the widget
+    // does: C++ code, or Python dropping its last reference). An entry leaves
+    // only when its widget is destroyed (forgetWidget); the rest go with the
+    // engine.
     std::vector<Widget*> pendingDeletes;
     Widget* focusedWidget = nullptr;
     std::atomic<bool> quitRequested{false};
-    bool ctrlDown = false;
-    bool altDown = false;
-    bool shiftDown = false;
 
     InputQueue inputQueue;
     std::thread inputThread;
@@ -53,9 +53,6 @@ struct Tui::State {
     std::atomic<bool> readerStop{false};
     int loopDepth = 0;
     std::function<void()> betweenTurns;
-
-    int32_t radioBtnPrintWidth = 0;
-    int32_t arrowBtnPrintWidth = 0;
 
     InputDecoder decoder;
     FrameStatistics statistics;
@@ -67,6 +64,11 @@ struct Tui::State {
     // Created with the engine, destroyed with it (after the instance is reset).
     std::unique_ptr<DebugTerminal> debugTerminal;
 };
+
+// The engine's own sources reach its state here.
+inline Tui::State& stateOf(Tui& tui) {
+    return *tui.state_;
+}
 
 // Milliseconds one turn of the engine aims to take.
 inline constexpr int64_t kFramePeriod = 16;

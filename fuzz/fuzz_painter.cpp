@@ -17,7 +17,7 @@
 
 #include "console/virtual_device.h"
 #include "engine/tui.h"
-#include "engine/tui_state.h"
+#include "engine/tui_probe.h"
 #include "widgets/painter.h"
 #include "widgets/widget.h"
 
@@ -200,7 +200,7 @@ struct Engine {
             device->setGlyphWidth(arrow, 2);
         }
         tui = std::make_unique<Tui>(std::move(owned));
-        tui->state().clock.sleep = [](int64_t) {};
+        TuiProbe::state(*tui).clock.sleep = [](int64_t) {};
         tui->init();
     }
     VirtualDevice* device;

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "core/utf8.h"
-#include "engine/tui.h"
 #include "widgets/painter.h"
+#include "widgets/widget_host.h"
 
 namespace vellum {
 
@@ -18,8 +18,8 @@ void Button::draw() {
     const Rect g = geometry();
     const int32_t w = g.width;
     const int32_t h = g.height;
-    Tui* tui = Tui::instance();
-    const bool held = pressed && tui != nullptr && tui->isMouseHoverWidget(this);
+    WidgetHost* host = WidgetHost::current();
+    const bool held = pressed && host != nullptr && host->isMouseHoverWidget(this);
     const uint8_t grey = held ? 30 : 90;
 
     Painter painter(*this);

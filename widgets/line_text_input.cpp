@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "core/utf8.h"
-#include "engine/tui.h"
 #include "widgets/painter.h"
+#include "widgets/widget_host.h"
 
 namespace vellum {
 
@@ -163,9 +163,9 @@ void LineTextInput::draw() {
     std::vector<Utf8Char> shown(chars.begin() + first, chars.end());
     painter.drawText(Rect(0, 0, g.width, 1), shown, Color(0, 0, 0));
 
-    Tui* tui = Tui::instance();
+    WidgetHost* host = WidgetHost::current();
     auto now = now_();
-    if (tui != nullptr && tui->getFocusedWidget() == this) {
+    if (host != nullptr && host->getFocusedWidget() == this) {
         if (now - lastBlinkToggle >= kBlinkPeriod) {
             cursorShown = !cursorShown;
             lastBlinkToggle = now;

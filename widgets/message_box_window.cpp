@@ -7,13 +7,13 @@
 
 #include "core/pixel.h"
 #include "core/utf8.h"
-#include "engine/tui.h"
 #include "widgets/button.h"
 #include "widgets/canvas_widget.h"
 #include "widgets/horizontal_layout_widget.h"
 #include "widgets/label.h"
 #include "widgets/maximize_container_widget.h"
 #include "widgets/vertical_layout_widget.h"
+#include "widgets/widget_host.h"
 #include "widgets/window.h"
 
 namespace vellum {
@@ -80,14 +80,14 @@ int MessageBoxWindow::exec(const std::string& title, const std::string& message,
     int64_t height = std::max<int64_t>(icon != nullptr ? iconSize.height : 0, messageRows) +
                      (buttons.empty() ? 4 : 7);
 
-    Tui* tui = Tui::instance();
-    if (tui == nullptr) return -1;
+    WidgetHost* host = WidgetHost::current();
+    if (host == nullptr) return -1;
 
     auto clamp16 = [](int64_t v) { return int16_t(std::clamp<int64_t>(v, -32768, 32767)); };
     Window window(nullptr);
     window.setTitle(title);
-    window.setGeometry(Rect(clamp16((int64_t(tui->width()) - width) / 2),
-                            clamp16((int64_t(tui->height()) - height) / 2), clamp16(width),
+    window.setGeometry(Rect(clamp16((int64_t(host->width()) - width) / 2),
+                            clamp16((int64_t(host->height()) - height) / 2), clamp16(width),
                             clamp16(height)));
     window.setBackgroundColor(Color(70, 70, 70));
     window.show();
@@ -158,8 +158,8 @@ int MessageBoxWindow::exec(const std::string& title, const std::string& message,
 
     // Usually called from a callback of an outer processEvents: the engine
     // runs nested turns on the same queue until the user decides.
-    while (result == 0 && Tui::instance() == tui && !tui->isEventLoopShouldQuit()) {
-        tui->processEvents();
+    while (result == 0 && WidgetHost::current() == host && !host->isEventLoopShouldQuit()) {
+        host->processEvents();
     }
     return result - 1;
 }

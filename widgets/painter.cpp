@@ -8,56 +8,13 @@
 #include <stdexcept>
 
 #include "core/utf8.h"
-#include "engine/tui.h"
+#include "widgets/placement.h"
 #include "widgets/widget.h"
+#include "widgets/widget_host.h"
 
 namespace vellum {
 
 namespace {
-
-// Where a widget's local (0, 0) lies on the canvas, and the part of the
-// canvas it may appear in (its real drawable area).
-struct Placement {
-    int16_t originX;
-    int16_t originY;
-    Rect area;
-};
-
-// The placement of a child from its parent's placement, the area the parent
-// gives it and its own geometry. Origins wrap in 16 bits like every stored
-// coordinate. The child may appear only where three rectangles meet: its own
-// at its origin, the parent's area, and the child area at the place the
-// parent's origin and its offset put it. A scrolled child area starts left of
-// or above the parent, so the child moves with it and the parent's area cuts it.
-Placement below(const Placement& up, const Rect& ca, const Rect& g) {
-    Placement pl;
-    pl.originX = int16_t(up.originX + ca.x + g.x);
-    pl.originY = int16_t(up.originY + ca.y + g.y);
-    const int32_t caX = int32_t(up.originX) + ca.x;
-    const int32_t caY = int32_t(up.originY) + ca.y;
-    const int32_t left = std::max({int32_t(pl.originX), int32_t(up.area.x), caX});
-    const int32_t top = std::max({int32_t(pl.originY), int32_t(up.area.y), caY});
-    const int32_t right = std::min(
-        {int32_t(pl.originX) + g.width, int32_t(up.area.x) + up.area.width, caX + ca.width});
-    const int32_t bottom = std::min(
-        {int32_t(pl.originY) + g.height, int32_t(up.area.y) + up.area.height, caY + ca.height});
-    constexpr int32_t kMax = INT16_MAX;
-    const int32_t x = std::min(left, kMax);
-    const int32_t y = std::min(top, kMax);
-    pl.area = Rect(int16_t(x), int16_t(y), int16_t(std::clamp(right - x, 0, kMax - x)),
-                   int16_t(std::clamp(bottom - y, 0, kMax - y)));
-    return pl;
-}
-
-// One walk up the parent chain; each level asks its widget once for its
-// geometry and its parent once for the child area.
-Placement locate(Widget& widget) {
-    const Rect g = widget.geometry();
-    Widget* parent = widget.getParent();
-    if (parent == nullptr) return {g.x, g.y, g};
-    const Placement up = locate(*parent);
-    return below(up, parent->getChildDrawableArea(&widget), g);
-}
 
 bool inCanvas(const Canvas& canvas, int x, int y) {
     return x >= 0 && x < canvas.width() && y >= 0 && y < canvas.height();
@@ -68,9 +25,9 @@ const Color kBlack{0, 0, 0};
 }  // namespace
 
 Painter::Painter(Widget& w) : widget(w) {
-    Tui* tui = Tui::instance();
-    if (tui == nullptr) throw std::runtime_error("Painter构造失败：Tui实例不存在");
-    canvas = tui->getCanvas();
+    WidgetHost* host = WidgetHost::current();
+    if (host == nullptr) throw std::runtime_error("Painter构造失败：Tui实例不存在");
+    canvas = host->getCanvas();
     if (canvas == nullptr) throw std::runtime_error("Painter构造失败：Tui未初始化canvas实例");
 
     const Rect g = w.geometry();
@@ -84,7 +41,7 @@ Painter::Painter(Widget& w) : widget(w) {
         return;
     }
     const Rect ca = parent->getChildDrawableArea(&w);
-    const Placement self = below(locate(*parent), ca, g);
+    const Placement self = placeChild(placeWidget(*parent), ca, g);
     originX = self.originX;
     originY = self.originY;
     width = std::max<int16_t>(std::min(g.width, int16_t(ca.width - g.x)), 0);
@@ -93,12 +50,12 @@ Painter::Painter(Widget& w) : widget(w) {
 }
 
 Rect Painter::getRealDrawableArea(Widget& widget) {
-    return locate(widget).area;
+    return placeWidget(widget).area;
 }
 
 Canvas* Painter::currentCanvas() {
-    Tui* tui = Tui::instance();
-    canvas = tui != nullptr ? tui->getCanvas() : nullptr;
+    WidgetHost* host = WidgetHost::current();
+    canvas = host != nullptr ? host->getCanvas() : nullptr;
     return canvas;
 }
 

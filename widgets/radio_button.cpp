@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "core/utf8.h"
-#include "engine/tui.h"
 #include "widgets/painter.h"
 #include "widgets/radio_button_group.h"
 
@@ -62,7 +61,7 @@ EventProcessResult RadioButton::mouseEvent(const MouseEvent& event) {
 void RadioButton::draw() {
     Painter painter(*this);
     Rect g = geometry();
-    int16_t r = static_cast<int16_t>(Tui::instance()->getRadioBtnPrintWidth());
+    int16_t r = static_cast<int16_t>(measuredRadioGlyphWidth());
     const Color white(255, 255, 255);
     std::vector<Utf8Char> glyph{checked ? RADIO_BTN_CHECKED : RADIO_BTN_UNCHECKED};
     painter.drawText(Rect(0, 0, r, 1), glyph, white);

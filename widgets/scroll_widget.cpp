@@ -4,9 +4,10 @@
 #include <climits>
 #include <string>
 
+#include "core/utf8.h"
 #include "core/utf8_char.h"
-#include "engine/tui.h"
 #include "widgets/painter.h"
+#include "widgets/widget_host.h"
 
 namespace vellum {
 
@@ -31,8 +32,7 @@ int toInt(long long value) {
 // wide is followed by a space.
 std::string arrowText(const Utf8Char& glyph) {
     std::string text(glyph.bytes, size_t(glyph.length()));
-    Tui* tui = Tui::instance();
-    if (tui == nullptr || tui->getArrowBtnPrintWidth() != 2) text += ' ';
+    if (measuredArrowGlyphWidth() != 2) text += ' ';
     return text;
 }
 
@@ -242,8 +242,8 @@ EventProcessResult ScrollWidget::mouseEvent(const MouseEvent& event) {
 
     if (event.eventType == MouseEventType::WheelDown ||
         event.eventType == MouseEventType::WheelUp) {
-        Tui* tui = Tui::instance();
-        bool sideways = tui != nullptr && tui->isAltPressed();
+        WidgetHost* host = WidgetHost::current();
+        bool sideways = host != nullptr && host->isAltPressed();
         int step = event.eventType == MouseEventType::WheelDown ? 1 : -1;
         if (sideways) {
             horizontalOffset = std::max(horizontalOffset + step * 7, 0);

@@ -4,8 +4,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "engine/tui.h"
 #include "widgets/painter.h"
+#include "widgets/widget_host.h"
 
 namespace vellum {
 
@@ -36,21 +36,26 @@ bool contains(const std::vector<Widget*>& list, const Widget* widget) {
 
 }  // namespace
 
-// Guards live on the stack by design: each unlinks itself when it goes out of
-// scope, which the compiler cannot see once the constructor is inlined.
+// A guard unlinks itself when it goes; GCC cannot see that once the
+// constructor is inlined into a caller holding the guard on its stack.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
 #endif
-Widget::LifeGuard::LifeGuard(Widget& widget) : widget_(&widget), next_(widget.guards_) {
+void Widget::LifeGuard::link(Widget* widget) {
+    widget_ = widget;
+    prev_ = nullptr;
+    next_ = nullptr;
+    if (widget == nullptr) return;
+    next_ = widget->guards_;
     if (next_ != nullptr) next_->prev_ = this;
-    widget.guards_ = this;
+    widget->guards_ = this;
 }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
 
-Widget::LifeGuard::~LifeGuard() {
+void Widget::LifeGuard::unlink() {
     if (widget_ == nullptr) return;
     if (prev_ != nullptr) {
         prev_->next_ = next_;
@@ -58,6 +63,24 @@ Widget::LifeGuard::~LifeGuard() {
         widget_->guards_ = next_;
     }
     if (next_ != nullptr) next_->prev_ = prev_;
+    widget_ = nullptr;
+}
+
+Widget::LifeGuard::LifeGuard(Widget& widget) {
+    link(&widget);
+}
+
+Widget::LifeGuard::LifeGuard(Widget* widget) {
+    link(widget);
+}
+
+Widget::LifeGuard::~LifeGuard() {
+    unlink();
+}
+
+void Widget::LifeGuard::reset(Widget* widget) {
+    unlink();
+    link(widget);
 }
 
 Widget::Widget(Widget* parent) {
@@ -70,9 +93,9 @@ Widget::~Widget() {
     for (LifeGuard* guard = guards_; guard != nullptr; guard = guard->next_) {
         guard->widget_ = nullptr;
     }
-    // Not only the current engine: one that is no longer current may still
-    // list this widget, and there may be no current engine at all.
-    Tui::forgetWidgetEverywhere(this);
+    // Not only the current host: one that is no longer current may still
+    // list this widget, and there may be no current host at all.
+    WidgetHost::forgetEverywhere(this);
     for (Widget* container : listedIn_) eraseFirst(container->children, this);
     for (Widget* child : children) eraseFirst(child->listedIn_, this);
     if (parent != nullptr) eraseFirst(parent->adopted_, this);
@@ -205,12 +228,12 @@ EventProcessResult Widget::keyboardEvent(const KeyboardEvent& event) {
 
 void Widget::hide() {
     visible = false;
-    Tui* tui = Tui::instance();
-    if (tui != nullptr && tui->getFocusedWidget() == this) tui->focusWidget(nullptr);
+    WidgetHost* host = WidgetHost::current();
+    if (host != nullptr && host->getFocusedWidget() == this) host->focusWidget(nullptr);
     if (parent != nullptr) {
         detachFrom(parent);
-    } else if (tui != nullptr) {
-        tui->removeRootWidget(this);
+    } else if (host != nullptr) {
+        host->removeRootWidget(this);
     }
 }
 
@@ -246,8 +269,8 @@ void Widget::setParent(Widget* newParent) {
     visible = true;
     if (parent != nullptr) {
         attachTo(parent);
-    } else if (Tui* tui = Tui::instance()) {
-        tui->addRootWidget(this);
+    } else if (WidgetHost* host = WidgetHost::current()) {
+        host->addRootWidget(this);
     }
 }
 
@@ -271,7 +294,7 @@ void Widget::disableBackgroundColor() {
 }
 
 void Widget::deleteLater() {
-    if (Tui* tui = Tui::instance()) tui->deleteWidgetLater(this);
+    if (WidgetHost* host = WidgetHost::current()) host->deleteWidgetLater(this);
 }
 
 void Widget::show() {
@@ -281,8 +304,8 @@ void Widget::show() {
     visible = true;
     if (parent != nullptr) {
         attachTo(parent);
-    } else if (Tui* tui = Tui::instance()) {
-        tui->addRootWidget(this);
+    } else if (WidgetHost* host = WidgetHost::current()) {
+        host->addRootWidget(this);
     }
 }
 

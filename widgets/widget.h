@@ -89,20 +89,33 @@ private:
 };
 
 // Tells a caller whether a widget survived a call that can run user code (a
-// listener, a Python override) that may drop the last reference to it. Lives
-// on the stack only; once alive() is false the widget must not be touched.
+// listener, a Python override) that may drop the last reference to it: the
+// one way the library knows a widget is still alive. Usually on the stack of
+// the call that holds it; the Python module also keeps one on the heap for
+// each widget it has lent out. Once alive() is false the widget must not be
+// touched. The guards of one widget form a list the widget's destructor
+// walks, so destroying a widget costs nothing for the widgets not guarded.
 class Widget::LifeGuard {
 public:
     explicit LifeGuard(Widget& widget);
+    // A guard on no widget reads as dead until reset to one.
+    explicit LifeGuard(Widget* widget);
     ~LifeGuard();
     LifeGuard(const LifeGuard&) = delete;
     LifeGuard& operator=(const LifeGuard&) = delete;
 
     bool alive() const { return widget_ != nullptr; }
+    // The guarded widget, or none once it is destroyed.
+    Widget* get() const { return widget_; }
+    // Guards another widget (or none) from now on.
+    void reset(Widget* widget);
 
 private:
     friend class Widget;
-    Widget* widget_;
+    void link(Widget* widget);
+    void unlink();
+
+    Widget* widget_ = nullptr;
     LifeGuard* prev_ = nullptr;
     LifeGuard* next_ = nullptr;
 };

@@ -4,8 +4,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "engine/tui.h"
 #include "widgets/painter.h"
+#include "widgets/widget_host.h"
 
 namespace vellum {
 
@@ -51,11 +51,11 @@ Rect Window::geometry() const {
         const Rect area = parent->getChildDrawableArea(const_cast<Window*>(this));
         return Rect(0, 0, area.width, area.height);
     }
-    Tui* tui = Tui::instance();
+    WidgetHost* host = WidgetHost::current();
     // Without an engine there is no screen to fill; the stored rectangle is
     // the only sensible answer.
-    if (tui == nullptr) return Widget::geometry();
-    return Rect(0, 0, static_cast<int16_t>(tui->width()), static_cast<int16_t>(tui->height()));
+    if (host == nullptr) return Widget::geometry();
+    return Rect(0, 0, static_cast<int16_t>(host->width()), static_cast<int16_t>(host->height()));
 }
 
 Rect Window::getChildDrawableArea(Widget* /*childWidget*/) const {

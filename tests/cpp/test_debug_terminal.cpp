@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/tui_state.h"
+#include "engine/tui_probe.h"
 #include "support/screen_harness.h"
 #include "widgets/terminal_window.h"
 
@@ -17,7 +17,7 @@ using Rows = std::vector<std::string>;
 using Widgets = std::vector<Widget*>;
 
 TerminalWindow& debugWindow(ScreenHarness& h) {
-    return h.tui().state().debugTerminal->window();
+    return TuiProbe::state(h.tui()).debugTerminal->window();
 }
 
 ConsoleInputRecord keyRecord(bool down, uint16_t vk, char ch) {
@@ -61,7 +61,7 @@ TEST(DebugTerminal, LogsEveryKeyPressDeliveredToAFocusedWidget) {
 class DebugTerminalLoop : public ::testing::Test {
 protected:
     // The loop takes its input from the reader thread, so frames sleep for real.
-    DebugTerminalLoop() { h.tui().state().clock.sleep = EngineClock::sleepMilliseconds; }
+    DebugTerminalLoop() { TuiProbe::state(h.tui()).clock.sleep = EngineClock::sleepMilliseconds; }
 
     ScreenHarness h{80, 24};
 };

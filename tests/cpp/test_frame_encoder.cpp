@@ -8,7 +8,7 @@
 #include "core/canvas.h"
 #include "engine/frame_renderer.h"
 #include "engine/tui.h"
-#include "engine/tui_state.h"
+#include "engine/tui_probe.h"
 #include "widgets/widget.h"
 
 namespace vellum {
@@ -162,7 +162,7 @@ TEST(FrameRenderer, ASteadyFrameAllocatesNothing) {
     auto device = std::make_unique<VirtualDevice>(200, 60);
     device->setKeepWrites(false);
     Tui tui(std::move(device));
-    tui.state().clock.sleep = [](int64_t) {};
+    TuiProbe::state(tui).clock.sleep = [](int64_t) {};
     tui.init();
     for (int i = 0; i < 6; ++i) tui.processEvents();  // past the clearing frames
     const long before = vellum::bench::allocationsSoFar();
@@ -200,7 +200,7 @@ TEST(FrameRenderer, EachFrameStartsBlankOnReusedStorage) {
     auto owned = std::make_unique<VirtualDevice>(60, 20);
     VirtualDevice& device = *owned;
     Tui tui(std::move(owned));
-    tui.state().clock.sleep = [](int64_t) {};
+    TuiProbe::state(tui).clock.sleep = [](int64_t) {};
     tui.init();
     MarkWidget w;
     w.show();

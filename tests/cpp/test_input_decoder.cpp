@@ -6,6 +6,7 @@
 #include "engine/input_decoder.h"
 #include "support/event_log.h"
 #include "support/screen_harness.h"
+#include "widgets/placement.h"
 
 namespace vellum {
 namespace {

@@ -17,7 +17,7 @@
 
 #include "console/virtual_device.h"
 #include "engine/tui.h"
-#include "engine/tui_state.h"
+#include "engine/tui_probe.h"
 #include "widgets/label.h"
 #include "widgets/terminal_window.h"
 #include "widgets/widget.h"
@@ -100,7 +100,7 @@ ConsoleInputRecord mouseRecord(int16_t x, int16_t y, uint32_t buttons, uint32_t 
 // Bytes the engine's key log keeps on purpose: its text and the label that
 // shows it. Both grow with every key press, by design.
 size_t keyLogCapacity(Tui& tui) {
-    TerminalWindow& window = tui.state().debugTerminal->window();
+    TerminalWindow& window = TuiProbe::state(tui).debugTerminal->window();
     size_t bytes = window.getOutputText().capacity();
     std::vector<Widget*> pending{&window};
     while (!pending.empty()) {
@@ -133,7 +133,7 @@ public:
                 Snapshot& s = released == 1 ? before : after;
                 s.live = liveBytes.load();
                 s.keyLog = keyLogCapacity(tui_);
-                s.queued = tui_.state().inputQueue.size();
+                s.queued = TuiProbe::state(tui_).inputQueue.size();
                 s.when = nanosecondsNow();
                 measured.fetch_add(1);
             }

@@ -8,7 +8,7 @@
 #include "console/virtual_device.h"
 #include "core/utf8.h"
 #include "engine/tui.h"
-#include "engine/tui_state.h"
+#include "engine/tui_probe.h"
 #include "support/event_log.h"
 #include "support/expect_error.h"
 #include "support/screen_harness.h"
@@ -77,7 +77,7 @@ TEST(TuiLifecycle, NothingRunsBeforeInit) {
     EXPECT_EQ(h.tui().height(), 0);
     EXPECT_THROW_MESSAGE(h.tui().processEvents(), std::runtime_error, kScreenInfoError);
     EXPECT_THROW_MESSAGE(h.tui().loop(), std::runtime_error, kScreenInfoError);
-    EXPECT_FALSE(h.tui().state().inputThread.joinable());
+    EXPECT_FALSE(TuiProbe::state(h.tui()).inputThread.joinable());
     h.tui().init();
     h.pump();
     EXPECT_EQ(h.tui().width(), 40);
@@ -289,7 +289,7 @@ TEST(TuiLoop, FramesArePacedToSixteenMilliseconds) {
 // A loop needs the reader thread to deliver console input, so these tests
 // sleep for real between frames.
 void useRealSleep(ScreenHarness& h) {
-    h.tui().state().clock.sleep = EngineClock::sleepMilliseconds;
+    TuiProbe::state(h.tui()).clock.sleep = EngineClock::sleepMilliseconds;
 }
 
 ConsoleInputRecord ctrlKey(char ch) {
@@ -303,10 +303,10 @@ TEST(TuiLoop, QuitBeforeLoopRunsOneTurn) {
     ScreenHarness h(30, 10);
     h.tui().quit();
     h.tui().loop();
-    EXPECT_EQ(h.tui().state().statistics.frameCount, 1);
+    EXPECT_EQ(TuiProbe::state(h.tui()).statistics.frameCount, 1);
     h.tui().loop();
-    EXPECT_EQ(h.tui().state().statistics.frameCount, 2);
-    EXPECT_FALSE(h.tui().state().inputThread.joinable());
+    EXPECT_EQ(TuiProbe::state(h.tui()).statistics.frameCount, 2);
+    EXPECT_FALSE(TuiProbe::state(h.tui()).inputThread.joinable());
 }
 
 TEST(TuiLoop, CtrlCFromTheConsoleEndsTheLoop) {
@@ -318,7 +318,7 @@ TEST(TuiLoop, CtrlCFromTheConsoleEndsTheLoop) {
         h.tui().loop();
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "Ctrl+C 被按下，退出程序。\n");
         EXPECT_TRUE(h.tui().isEventLoopShouldQuit());
-        EXPECT_FALSE(h.tui().state().inputThread.joinable());
+        EXPECT_FALSE(TuiProbe::state(h.tui()).inputThread.joinable());
     }
 }
 
@@ -329,7 +329,7 @@ TEST(TuiLoop, LeftByAnExceptionLeavesNoReaderAndCanRunAgain) {
     t.show();
     t.throwOnDraw = true;
     EXPECT_THROW(h.tui().loop(), std::runtime_error);
-    EXPECT_FALSE(h.tui().state().inputThread.joinable());
+    EXPECT_FALSE(TuiProbe::state(h.tui()).inputThread.joinable());
 
     t.throwOnDraw = false;
     h.device().pushInput({ctrlKey('c')});
@@ -386,7 +386,7 @@ TEST(TuiLoop, NestedTurnsShareTheQueueAndTheDecoder) {
     EXPECT_EQ(log, (Log{"A LeftButtonDown 1,0", "A All 1,0", "A Click 1,0", "inner turn",
                         "B Move 1,0", "A Leave 6,0", "B All 1,0", "inner turn done",
                         "A LeftButtonUp 1,0", "A All 1,0"}));
-    EXPECT_EQ(h.tui().state().statistics.frameCount, 3);
+    EXPECT_EQ(TuiProbe::state(h.tui()).statistics.frameCount, 3);
 }
 
 TEST(TuiLoop, LoopEnteredFromACallbackSharesTheReader) {
@@ -406,7 +406,7 @@ TEST(TuiLoop, LoopEnteredFromACallbackSharesTheReader) {
     h.tui().loop();
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(h.tui().isEventLoopShouldQuit());
-    EXPECT_FALSE(h.tui().state().inputThread.joinable());
+    EXPECT_FALSE(TuiProbe::state(h.tui()).inputThread.joinable());
 }
 
 TEST(TuiLoop, HandlerExceptionLeavesTheRestOfTheQueue) {
@@ -437,7 +437,7 @@ TEST(TuiForget, DestroyedWidgetLeavesNoReferenceBehind) {
     w->deleteLater();
     h.tui().focusWidget(w);
     delete w;
-    Tui::State& st = h.tui().state();
+    Tui::State& st = TuiProbe::state(h.tui());
     EXPECT_TRUE(st.rootWidgets.empty());
     EXPECT_TRUE(st.pendingDeletes.empty());
     EXPECT_EQ(st.focusedWidget, nullptr);
@@ -459,7 +459,7 @@ TEST(TuiForget, WidgetDestroyedWhileNoEngineIsCurrentIsForgottenByTheOlderOne) {
     std::make_unique<ScreenHarness>(30, 12).reset();
     ASSERT_EQ(Tui::instance(), nullptr);
     delete w;
-    Tui::State& st = older.tui().state();
+    Tui::State& st = TuiProbe::state(older.tui());
     EXPECT_TRUE(st.rootWidgets.empty());
     EXPECT_TRUE(st.pendingDeletes.empty());
     EXPECT_EQ(st.focusedWidget, nullptr);

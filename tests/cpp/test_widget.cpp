@@ -444,3 +444,37 @@ TEST_F(WidgetTree, WidgetsMayOutliveTheEngine) {
 
 }  // namespace
 }  // namespace vellum
+
+namespace vellum {
+namespace {
+
+// The guards of a widget are the one record of whether it is alive: every
+// guard on it reads dead once it is destroyed, wherever the guard lives, and
+// a guard moved to another widget no longer answers for the first.
+TEST(LifeGuard, EveryGuardOnADestroyedWidgetReadsDeadAndResetMovesAGuard) {
+    auto first = std::make_unique<Widget>();
+    auto second = std::make_unique<Widget>();
+    Widget::LifeGuard onStack(*first);
+    auto onHeap = std::make_unique<Widget::LifeGuard>(*first);
+    Widget::LifeGuard moved(first.get());
+    Widget::LifeGuard none(nullptr);
+    EXPECT_FALSE(none.alive());
+
+    moved.reset(second.get());
+    none.reset(second.get());
+    first.reset();
+    EXPECT_FALSE(onStack.alive());
+    EXPECT_FALSE(onHeap->alive());
+    EXPECT_EQ(onHeap->get(), nullptr);
+    ASSERT_TRUE(moved.alive());
+    EXPECT_EQ(moved.get(), second.get());
+
+    // A guard that goes first leaves the others on the widget intact.
+    onHeap.reset();
+    none.reset(nullptr);
+    second.reset();
+    EXPECT_FALSE(moved.alive());
+}
+
+}  // namespace
+}  // namespace vellum

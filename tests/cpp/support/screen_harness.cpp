@@ -4,7 +4,7 @@
 
 #include "console/cell_width.h"
 #include "console/input_reader.h"
-#include "engine/tui_state.h"
+#include "engine/tui_probe.h"
 
 namespace vellum {
 
@@ -62,14 +62,16 @@ ScreenHarness::ScreenHarness(int16_t width, int16_t height, Options options)
         device->setGlyphWidth(glyph, options.arrowWidth);
     device_ = device.get();
     tui_ = std::make_unique<Tui>(std::move(device));
-    EngineClock& clock = tui_->state().clock;
+    EngineClock& clock = TuiProbe::state(*tui_).clock;
     clock.now = [this] { return now_; };
     clock.sleep = [this](int64_t ms) { sleeps_.push_back(ms); };
     if (options.init) tui_->init();
 }
 
 // The engine goes first: its clock refers to this harness.
-ScreenHarness::~ScreenHarness() { tui_.reset(); }
+ScreenHarness::~ScreenHarness() {
+    tui_.reset();
+}
 
 std::vector<std::string> ScreenHarness::frame() {
     pump();

@@ -1,0 +1,43 @@
+#include "widgets/widget_host.h"
+
+#include <algorithm>
+
+namespace vellum {
+
+namespace {
+
+WidgetHost* currentHost = nullptr;
+
+std::vector<WidgetHost*>& liveHosts() {
+    static std::vector<WidgetHost*> hosts;
+    return hosts;
+}
+
+}  // namespace
+
+WidgetHost::WidgetHost() {
+    currentHost = this;
+    liveHosts().push_back(this);
+}
+
+WidgetHost::~WidgetHost() {
+    retire();
+}
+
+void WidgetHost::retire() {
+    // The newest host is current; destroying an older one still empties the
+    // slot, as a program that makes a second engine expects only one at a time.
+    currentHost = nullptr;
+    auto& hosts = liveHosts();
+    hosts.erase(std::remove(hosts.begin(), hosts.end(), this), hosts.end());
+}
+
+WidgetHost* WidgetHost::current() {
+    return currentHost;
+}
+
+void WidgetHost::forgetEverywhere(Widget* widget) {
+    for (WidgetHost* host : liveHosts()) host->forgetWidget(widget);
+}
+
+}  // namespace vellum
