@@ -5,8 +5,16 @@
 // registers everything. A Python error during exec becomes ImportError
 // "initialization failed" chained to it; an engine exception becomes
 // ImportError with its message. Sub-interpreters are declared unsupported.
-PYBIND11_MODULE(vellum, m, pybind11::multiple_interpreters::not_supported()) {
+//
+// The extension is vellum._vellum, re-exported whole by the package vellum
+// (python/vellum/__init__.py). Everything it registers is named after the
+// package, so that repr, pickling, help() and the type stub all say "vellum":
+// pybind11 takes the name for classes, enumerations and functions from the
+// scope's __module__ while registering them, which the module carries only
+// for that time.
+PYBIND11_MODULE(_vellum, m, pybind11::multiple_interpreters::not_supported()) {
     using namespace vellum::python;
+    m.attr("__module__") = "vellum";
 
     // Docstrings are exactly the documented texts: no generated signatures,
     // so a method registered without a docstring has none.
@@ -40,4 +48,6 @@ PYBIND11_MODULE(vellum, m, pybind11::multiple_interpreters::not_supported()) {
     registerConstants(m);
 
     registerLifetime(m);
+
+    py::delattr(m, "__module__");
 }

@@ -1,4 +1,5 @@
-"""Regenerates python/stubs/vellum.pyi, the type stub shipped with the module.
+"""Regenerates python/stubs/vellum.pyi, the type stub shipped as the package's
+vellum/__init__.pyi.
 
     python3 python/stubs/generate.py [--build-dir DIR]
 
@@ -38,6 +39,8 @@ CALLBACKS = {
 
 # (pattern, replacement, how many times it must match; None: at least once)
 FIXES = [
+    # The package's stub stands for the extension; nothing refers to it by name.
+    (r"from \. import _vellum\n", "", 1),
     # Widget arguments taken as pointers accept None.
     (r"(\w+): Widget = None", r"\1: Widget | None = None", None),
     (r"def setParent\(self, newParent: Widget\)", "def setParent(self, newParent: Widget | None)", 1),
@@ -85,7 +88,9 @@ def generate(build_dir):
     with tempfile.TemporaryDirectory() as out:
         subprocess.check_call([sys.executable, "-m", "pybind11_stubgen", "--exit-code",
                                "-o", out, "vellum"], env=env)
-        with open(os.path.join(out, "vellum.pyi"), encoding="utf-8") as f:
+        # The package re-exports the extension under its own name, so the
+        # package's stub holds every definition.
+        with open(os.path.join(out, "vellum", "__init__.pyi"), encoding="utf-8") as f:
             return f.read()
 
 

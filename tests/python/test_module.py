@@ -13,8 +13,22 @@ import vellum
 
 def test_docstring_and_flat_namespace():
     assert vellum.__doc__ == "Python bindings for Vellum TUI library"
-    assert not [name for name, value in vars(vellum).items()
-                if type(value).__name__ == "module"]
+    # The extension and the testing helpers are the package's only modules;
+    # every engine name sits at the top.
+    modules = {name for name, value in vars(vellum).items() if type(value).__name__ == "module"}
+    assert modules <= {"_vellum", "testing"}
+
+
+def test_package_re_exports_the_extension_under_its_own_name():
+    extension = vellum._vellum
+    assert extension.__name__ == "vellum._vellum"
+    public = [name for name in vars(extension) if not name.startswith("_")]
+    assert public and all(getattr(vellum, name) is getattr(extension, name) for name in public)
+    # Classes, enumerations and functions read as the package's own names.
+    assert {getattr(vellum, name).__module__ for name in public
+            if hasattr(getattr(vellum, name), "__module__")} == {"vellum"}
+    assert repr(vellum.Rect).startswith("<class 'vellum.Rect'")
+    assert not hasattr(extension, "__module__")
 
 
 def test_registration_order():
@@ -37,7 +51,7 @@ def test_registration_order():
 
 
 def _extension_path():
-    return vellum.__file__
+    return vellum._vellum.__file__
 
 
 def _interpreter(version):
@@ -59,11 +73,11 @@ def test_import_refused_by_another_interpreter(tmp_path, version):
         pytest.skip("no Python %s interpreter here" % version)
     # Under its own name only an interpreter of the same version would find
     # the file; a plain .so name lets any interpreter try it.
-    shutil.copy(_extension_path(), tmp_path / "vellum.so")
+    shutil.copy(_extension_path(), tmp_path / "_vellum.so")
     # Lazy binding lets the entry point run even where the other version
     # lacks a function the module refers to.
     program = ("import os, sys; sys.setdlopenflags(os.RTLD_LAZY)\n"
-               "try:\n    import vellum\nexcept ImportError as e:\n    print(e)\n")
+               "try:\n    import _vellum\nexcept ImportError as e:\n    print(e)\n")
     result = subprocess.run([interpreter, "-c", program], cwd=tmp_path, env={
         **os.environ, "PYTHONPATH": str(tmp_path), "LD_PRELOAD": ""},
         capture_output=True, text=True, timeout=60)

@@ -51,11 +51,24 @@ def test_stub_names_what_the_module_has():
         assert public(members) == public(vars(cls)), name
 
 
+def test_stub_is_the_package_stub():
+    # Type checkers find it as the imported package's __init__.pyi, next to
+    # its py.typed marker, and nowhere else.
+    package = os.path.dirname(vellum.__file__)
+    with open(os.path.join(STUBS, "vellum.pyi"), encoding="utf-8") as f, \
+            open(os.path.join(package, "__init__.pyi"), encoding="utf-8") as g:
+        assert f.read() == g.read()
+    assert os.path.exists(os.path.join(package, "py.typed"))
+    assert not glob.glob(os.path.join(os.path.dirname(package), "vellum*.pyi"))
+
+
 def mypy(*paths):
+    # Against the package as imported: its __init__.pyi, py.typed and Python files.
     return subprocess.run(
         [sys.executable, "-m", "mypy", "--no-incremental", "--cache-dir", os.devnull,
          "--check-untyped-defs", "--no-error-summary", *paths],
-        cwd=ROOT, env=dict(os.environ, MYPYPATH=STUBS), capture_output=True, text=True)
+        cwd=ROOT, env=dict(os.environ, MYPYPATH=os.path.dirname(os.path.dirname(vellum.__file__))),
+        capture_output=True, text=True)
 
 
 def test_mypy_accepts_the_examples():
