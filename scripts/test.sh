@@ -10,7 +10,7 @@ jobs=$(nproc)
 bash scripts/setup.sh
 
 echo "== build (release with debug info)"
-cmake -S . -B build -G Ninja -DVELLUM_BENCH=ON -DVELLUM_PYTHON=ON >/dev/null
+cmake -S . -B build -G Ninja -DVELLUM_BENCH=ON -DVELLUM_PYTHON=ON -DVELLUM_PYTHON_UNITY=ON >/dev/null
 cmake --build build -j "$jobs"
 echo "== C++ tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
@@ -61,7 +61,7 @@ export VELLUM_BUILD_DIR="$root/build"
 python3 -m pytest -q tests/python
 
 echo "== Python module under address and undefined-behaviour sanitizers: ownership and lifetime tests"
-cmake -S . -B build-python-asan -G Ninja -DVELLUM_PYTHON=ON -DVELLUM_SANITIZE=ON \
+cmake -S . -B build-python-asan -G Ninja -DVELLUM_PYTHON=ON -DVELLUM_PYTHON_UNITY=ON -DVELLUM_SANITIZE=ON \
     -DVELLUM_TESTS=OFF -DVELLUM_EXAMPLES=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-python-asan --target vellum_python -j "$jobs"
 # The interpreter is not built with the sanitizer, so its runtime is preloaded,
