@@ -3,13 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "support/screen_harness.h"
-#include "support/widget_test_util.h"
+#include "support/test_host.h"
 #include "widgets/canvas_widget.h"
 
 using namespace vellum;
-using vellum::testing::backgroundPicture;
 using vellum::testing::ColorKey;
+using vellum::testing::TestHost;
 using Rows = std::vector<std::string>;
 
 namespace {
@@ -27,36 +26,36 @@ Pixel pixel(char ch, const Color& bg) {
 }  // namespace
 
 TEST(CanvasWidgetTest, DrawsOnlyTheCellsThatWereSet) {
-    ScreenHarness h(20, 12);
+    TestHost h(20, 12);
     CanvasWidget canvas;
     EXPECT_EQ(canvas.getMinimumSize().width, 0);
     EXPECT_EQ(canvas.getMinimumSize().height, 0);
     canvas.setGeometry({2, 8, 4, 2});
     canvas.show();
-    h.frame();
-    EXPECT_EQ(backgroundPicture(h, 2, 8, 4, 2, kKeys), (Rows{"    ", "    "}));
+    h.draw();
+    EXPECT_EQ(h.backgroundPicture(2, 8, 4, 2, kKeys), (Rows{"    ", "    "}));
 
     canvas.setSize(4, 2);
     EXPECT_EQ(canvas.getMinimumSize().width, 4);
     EXPECT_EQ(canvas.getMinimumSize().height, 2);
     canvas.setPixel(3, 1, pixel('x', kRed));
-    h.frame();
-    EXPECT_EQ(h.region(2, 8, 4, 2), (Rows{"    ", "   x"}));
-    EXPECT_EQ(backgroundPicture(h, 2, 8, 4, 2, kKeys), (Rows{"    ", "   r"}));
+    h.draw();
+    EXPECT_EQ(h.rows(2, 8, 4, 2), (Rows{"    ", "   x"}));
+    EXPECT_EQ(h.backgroundPicture(2, 8, 4, 2, kKeys), (Rows{"    ", "   r"}));
     EXPECT_EQ(h.cell(5, 9).fg, Color(255, 255, 0));
 
     canvas.clearPixel(3, 1);
-    h.frame();
-    EXPECT_EQ(h.region(2, 8, 4, 2), (Rows{"    ", "    "}));
+    h.draw();
+    EXPECT_EQ(h.rows(2, 8, 4, 2), (Rows{"    ", "    "}));
     canvas.setPixel(3, 1, pixel('y', kGreen));
     canvas.setPixel(0, 0, pixel('z', kBlue));
-    h.frame();
-    EXPECT_EQ(h.region(2, 8, 4, 2), (Rows{"z   ", "   y"}));
-    EXPECT_EQ(backgroundPicture(h, 2, 8, 4, 2, kKeys), (Rows{"b   ", "   g"}));
+    h.draw();
+    EXPECT_EQ(h.rows(2, 8, 4, 2), (Rows{"z   ", "   y"}));
+    EXPECT_EQ(h.backgroundPicture(2, 8, 4, 2, kKeys), (Rows{"b   ", "   g"}));
 
     canvas.clear();
-    h.frame();
-    EXPECT_EQ(h.region(2, 8, 4, 2), (Rows{"    ", "    "}));
+    h.draw();
+    EXPECT_EQ(h.rows(2, 8, 4, 2), (Rows{"    ", "    "}));
 }
 
 TEST(CanvasWidgetTest, CoordinatesAndSizesAreSixteenBitAndBounded) {
@@ -69,7 +68,7 @@ TEST(CanvasWidgetTest, CoordinatesAndSizesAreSixteenBitAndBounded) {
     canvas.setSize(40000, 1);  // -25536 as a 16-bit number
     EXPECT_EQ(canvas.canvasWidth(), 0);
 
-    ScreenHarness h(20, 12);
+    TestHost h(20, 12);
     canvas.setSize(4, 1);
     canvas.setGeometry({2, 8, 4, 1});
     canvas.show();
@@ -78,12 +77,12 @@ TEST(CanvasWidgetTest, CoordinatesAndSizesAreSixteenBitAndBounded) {
     canvas.setPixel(0, 1, pixel('o', kRed));
     canvas.setPixel(65536 + 1, 0, pixel('w', kRed));  // column 1
     canvas.clearPixel(-65536 + 9, 0);                 // outside: nothing happens
-    h.frame();
-    EXPECT_EQ(h.region(1, 8, 6, 1), (Rows{"  w   "}));
+    h.draw();
+    EXPECT_EQ(h.rows(1, 8, 6, 1), (Rows{"  w   "}));
 }
 
 TEST(CanvasWidgetTest, LargerCanvasIsClippedAtTheWidgetsEdges) {
-    ScreenHarness h(20, 12);
+    TestHost h(20, 12);
     CanvasWidget canvas;
     canvas.setGeometry({2, 8, 3, 2});
     canvas.setBackgroundColor(kBlue);
@@ -92,13 +91,13 @@ TEST(CanvasWidgetTest, LargerCanvasIsClippedAtTheWidgetsEdges) {
         for (int x = 0; x < 8; ++x)
             if ((x + y) % 2 == 0) canvas.setPixel(x, y, pixel(char('0' + x), kRed));
     canvas.show();
-    h.frame();
+    h.draw();
     // Unset cells show the widget's own background; nothing passes its edges.
-    EXPECT_EQ(h.region(2, 8, 4, 3), (Rows{"0 2 ", " 1  ", "    "}));
-    EXPECT_EQ(backgroundPicture(h, 2, 8, 4, 3, kKeys), (Rows{"rbr ", "brb ", "    "}));
+    EXPECT_EQ(h.rows(2, 8, 4, 3), (Rows{"0 2 ", " 1  ", "    "}));
+    EXPECT_EQ(h.backgroundPicture(2, 8, 4, 3, kKeys), (Rows{"rbr ", "brb ", "    "}));
 
     // Without a background of its own, unset cells leave what lies beneath.
     canvas.disableBackgroundColor();
-    h.frame();
-    EXPECT_EQ(backgroundPicture(h, 2, 8, 4, 2, kKeys), (Rows{"r r ", " r  "}));
+    h.draw();
+    EXPECT_EQ(h.backgroundPicture(2, 8, 4, 2, kKeys), (Rows{"r r ", " r  "}));
 }

@@ -4,13 +4,11 @@
 #include <vector>
 
 #include "support/expect_error.h"
-#include "support/screen_harness.h"
-#include "support/widget_test_util.h"
+#include "support/test_host.h"
 #include "widgets/label.h"
 
 using namespace vellum;
-using vellum::testing::backgroundPicture;
-using vellum::testing::foregroundPicture;
+using vellum::testing::TestHost;
 using Rows = std::vector<std::string>;
 
 namespace {
@@ -22,7 +20,7 @@ const Color kWhite{255, 255, 255};
 
 // Draws one label at (2, 8) on a blue widget background and returns its cells.
 struct LabelScreen {
-    ScreenHarness h{24, 14};
+    TestHost h{24, 14};
     Label label;
 
     LabelScreen(const std::string& text, int16_t width, int16_t height) : label(text, nullptr) {
@@ -31,8 +29,8 @@ struct LabelScreen {
         label.show();
     }
     Rows shown() {
-        h.frame();
-        return h.region(2, 8, label.geometry().width, label.geometry().height);
+        h.draw();
+        return h.rows(2, 8, label.geometry().width, label.geometry().height);
     }
 };
 
@@ -157,12 +155,12 @@ TEST(LabelTest, TextBackgroundCoversOnlyTheCharacters) {
     for (bool wrap : {true, false}) {
         s.label.setWordWrap(wrap);
         s.shown();
-        EXPECT_EQ(backgroundPicture(s.h, 2, 8, 5, 2, keys), (Rows{"WWBBB", "WBBBB"})) << wrap;
+        EXPECT_EQ(s.h.backgroundPicture(2, 8, 5, 2, keys), (Rows{"WWBBB", "WBBBB"})) << wrap;
         EXPECT_EQ(s.h.cell(2, 8).fg, kRed);
     }
 
     s.label.disableTextBackgroundColor();
     s.shown();
-    EXPECT_EQ(backgroundPicture(s.h, 2, 8, 5, 2, keys), (Rows{"BBBBB", "BBBBB"}));
-    EXPECT_EQ(foregroundPicture(s.h, 2, 8, 2, 1, keys), (Rows{"RR"}));
+    EXPECT_EQ(s.h.backgroundPicture(2, 8, 5, 2, keys), (Rows{"BBBBB", "BBBBB"}));
+    EXPECT_EQ(s.h.foregroundPicture(2, 8, 2, 1, keys), (Rows{"RR"}));
 }

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "support/screen_harness.h"
-#include "support/widget_test_util.h"
+#include "support/test_host.h"
 #include "widgets/button.h"
 #include "widgets/horizontal_layout_widget.h"
 #include "widgets/margin_container_widget.h"
@@ -14,8 +13,8 @@
 #include "widgets/window.h"
 
 using namespace vellum;
-using vellum::testing::backgroundPicture;
 using vellum::testing::ColorKey;
+using vellum::testing::TestHost;
 using Rows = std::vector<std::string>;
 
 namespace {
@@ -43,7 +42,7 @@ std::unique_ptr<Widget> makeChild(Widget* parent, SizePolicy vertical, SizePolic
 }  // namespace
 
 TEST(VerticalLayoutTest, ExpandingChildrenShareTheRoomLeft) {
-    ScreenHarness h(20, 24);
+    TestHost h(20, 24);
     VerticalLayoutWidget layout;
     layout.setGeometry({2, 2, 4, 20});
     auto a = makeChild(&layout, SizePolicy::Fixed, SizePolicy::Expanding, {0, 0, 1, 3}, {}, 'a');
@@ -51,7 +50,7 @@ TEST(VerticalLayoutTest, ExpandingChildrenShareTheRoomLeft) {
     auto c = makeChild(&layout, SizePolicy::Expanding, SizePolicy::Expanding, {}, {}, 'c');
     auto d = makeChild(&layout, SizePolicy::Fixed, SizePolicy::Expanding, {0, 0, 1, 4}, {}, 'd');
     layout.show();
-    h.frame();
+    h.draw();
 
     // 13 rows left for two expanding children: 7 for the first, 6 for the second,
     // whatever their minimum heights say.
@@ -60,21 +59,21 @@ TEST(VerticalLayoutTest, ExpandingChildrenShareTheRoomLeft) {
     EXPECT_EQ(c->geometry(), Rect(0, 10, 4, 6));
     EXPECT_EQ(d->geometry(), Rect(0, 16, 4, 4));
     std::string column;
-    for (const std::string& row : backgroundPicture(h, 2, 2, 1, 20, kKeys)) column += row;
+    for (const std::string& row : h.backgroundPicture(2, 2, 1, 20, kKeys)) column += row;
     EXPECT_EQ(column, "aaabbbbbbbccccccdddd");
 
     // Six rows: no room left, so the expanding ones keep their minimum heights
     // and the children run past the bottom.
     layout.setGeometry({2, 2, 4, 6});
-    h.frame();
+    h.draw();
     EXPECT_EQ(b->geometry(), Rect(0, 3, 4, 9));
     EXPECT_EQ(c->geometry(), Rect(0, 12, 4, 0));
     EXPECT_EQ(d->geometry(), Rect(0, 12, 4, 4));
-    EXPECT_EQ(backgroundPicture(h, 2, 7, 1, 2, kKeys), (Rows{"b", " "}));
+    EXPECT_EQ(h.backgroundPicture(2, 7, 1, 2, kKeys), (Rows{"b", " "}));
 }
 
 TEST(VerticalLayoutTest, ChildrenAreCentredAcrossTruncatingTowardZero) {
-    ScreenHarness h(20, 24);
+    TestHost h(20, 24);
     struct Case {
         SizePolicy horizontal;
         int16_t width;
@@ -92,13 +91,13 @@ TEST(VerticalLayoutTest, ChildrenAreCentredAcrossTruncatingTowardZero) {
         auto child = makeChild(&layout, SizePolicy::Fixed, c.horizontal, {7, 7, c.width, 2},
                                {c.minimumWidth, 1});
         layout.show();
-        h.frame();
+        h.draw();
         EXPECT_EQ(child->geometry(), c.expected) << "width " << c.width;
     }
 }
 
 TEST(HorizontalLayoutTest, WidthsShareAndHeightsCentre) {
-    ScreenHarness h(20, 24);
+    TestHost h(20, 24);
     HorizontalLayoutWidget layout;
     layout.setGeometry({0, 8, 12, 5});
     auto fixed = makeChild(&layout, SizePolicy::Fixed, SizePolicy::Fixed, {0, 0, 2, 1}, {}, 'd');
@@ -106,20 +105,20 @@ TEST(HorizontalLayoutTest, WidthsShareAndHeightsCentre) {
     auto b = makeChild(&layout, SizePolicy::Shrink, SizePolicy::Expanding, {}, {0, 2}, 'b');
     auto c = makeChild(&layout, SizePolicy::Fixed, SizePolicy::Expanding, {0, 0, 0, 4}, {}, 'c');
     layout.show();
-    h.frame();
+    h.draw();
 
     // 10 free columns over three expanding children: 4, 3, 3.
     EXPECT_EQ(fixed->geometry(), Rect(0, 2, 2, 1));
     EXPECT_EQ(a->geometry(), Rect(2, 0, 4, 5));
     EXPECT_EQ(b->geometry(), Rect(6, 1, 3, 2));
     EXPECT_EQ(c->geometry(), Rect(9, 0, 3, 4));
-    EXPECT_EQ(backgroundPicture(h, 0, 8, 12, 5, kKeys), (Rows{
-                                                            "  aaaa   ccc",
-                                                            "  aaaabbbccc",
-                                                            "ddaaaabbbccc",
-                                                            "  aaaa   ccc",
-                                                            "  aaaa      ",
-                                                        }));
+    EXPECT_EQ(h.backgroundPicture(0, 8, 12, 5, kKeys), (Rows{
+                                                           "  aaaa   ccc",
+                                                           "  aaaabbbccc",
+                                                           "ddaaaabbbccc",
+                                                           "  aaaa   ccc",
+                                                           "  aaaa      ",
+                                                       }));
 }
 
 TEST(LayoutMinimumSizeTest, SumsAlongAndTakesTheLargestAcross) {
@@ -145,7 +144,7 @@ TEST(LayoutMinimumSizeTest, SumsAlongAndTakesTheLargestAcross) {
 }
 
 TEST(LayoutMinimumSizeTest, NestedLayoutsShrinkToTheirContent) {
-    ScreenHarness h(20, 24);
+    TestHost h(20, 24);
     VerticalLayoutWidget outer;
     outer.setGeometry({0, 8, 20, 3});
     HorizontalLayoutWidget inner(&outer);
@@ -160,14 +159,14 @@ TEST(LayoutMinimumSizeTest, NestedLayoutsShrinkToTheirContent) {
     }
     inner.show();
     outer.show();
-    h.frame();
+    h.draw();
 
     EXPECT_EQ(inner.geometry(), Rect(5, 0, 9, 1));
-    EXPECT_EQ(h.region(0, 8, 20, 1), (Rows{"      ab  cde       "}));
+    EXPECT_EQ(h.rows(0, 8, 20, 1), (Rows{"      ab  cde       "}));
 }
 
 TEST(MarginContainerTest, FirstChildFillsTheAreaInsideTheMargins) {
-    ScreenHarness h(24, 20);
+    TestHost h(24, 20);
     MarginContainerWidget box;
     box.setGeometry({2, 7, 20, 10});
     box.setBackgroundColor(Color(90, 0, 90));
@@ -181,26 +180,26 @@ TEST(MarginContainerTest, FirstChildFillsTheAreaInsideTheMargins) {
     EXPECT_EQ(box.getMinimumSize().width, 11);
     EXPECT_EQ(box.getMinimumSize().height, 6);
     box.show();
-    h.frame();
+    h.draw();
 
     EXPECT_EQ(first->geometry(), Rect(0, 0, 14, 6));
     EXPECT_EQ(second->geometry(), Rect(0, 0, 2, 1));
-    EXPECT_EQ(backgroundPicture(h, 2, 7, 20, 10, kKeys), (Rows{
-                                                             "MMMMMMMMMMMMMMMMMMMM",
-                                                             "MMMMccaaaaaaaaaaaaMM",
-                                                             "MMMMaaaaaaaaaaaaaaMM",
-                                                             "MMMMaaaaaaaaaaaaaaMM",
-                                                             "MMMMaaaaaaaaaaaaaaMM",
-                                                             "MMMMaaaaaaaaaaaaaaMM",
-                                                             "MMMMaaaaaaaaaaaaaaMM",
-                                                             "MMMMMMMMMMMMMMMMMMMM",
-                                                             "MMMMMMMMMMMMMMMMMMMM",
-                                                             "MMMMMMMMMMMMMMMMMMMM",
-                                                         }));
+    EXPECT_EQ(h.backgroundPicture(2, 7, 20, 10, kKeys), (Rows{
+                                                            "MMMMMMMMMMMMMMMMMMMM",
+                                                            "MMMMccaaaaaaaaaaaaMM",
+                                                            "MMMMaaaaaaaaaaaaaaMM",
+                                                            "MMMMaaaaaaaaaaaaaaMM",
+                                                            "MMMMaaaaaaaaaaaaaaMM",
+                                                            "MMMMaaaaaaaaaaaaaaMM",
+                                                            "MMMMaaaaaaaaaaaaaaMM",
+                                                            "MMMMMMMMMMMMMMMMMMMM",
+                                                            "MMMMMMMMMMMMMMMMMMMM",
+                                                            "MMMMMMMMMMMMMMMMMMMM",
+                                                        }));
 }
 
 TEST(MaximizeContainerTest, FillsTheWindowBelowItsTitle) {
-    ScreenHarness h(24, 20);
+    TestHost h(24, 20);
     Window window;
     window.setGeometry({2, 7, 20, 6});
     MaximizeContainerWidget box(&window);
@@ -208,35 +207,35 @@ TEST(MaximizeContainerTest, FillsTheWindowBelowItsTitle) {
     auto child = makeChild(&box, SizePolicy::Fixed, SizePolicy::Fixed, {}, {}, 'b');
     box.show();
     window.show();
-    h.frame();
+    h.draw();
     EXPECT_EQ(box.geometry(), Rect(0, 0, 20, 5));
     EXPECT_EQ(child->geometry(), Rect(0, 0, 20, 5));
 
     // Width maximisation on: a new width lasts only until the next frame.
     box.setWidth(10);
     EXPECT_EQ(box.geometry(), Rect(0, 0, 10, 5));
-    h.frame();
+    h.draw();
     EXPECT_EQ(box.geometry(), Rect(0, 0, 20, 5));
 
     box.setMaximize(false, true);
     box.setWidth(10);
     box.setHeight(2);
-    h.frame();
+    h.draw();
     EXPECT_EQ(box.geometry(), Rect(0, 0, 10, 5));
-    EXPECT_EQ(backgroundPicture(h, 2, 7, 20, 2, kKeys), (Rows{
-                                                            "WWWWWWWWWWWWWW??????",
-                                                            "bbbbbbbbbb..........",
-                                                        }));
+    EXPECT_EQ(h.backgroundPicture(2, 7, 20, 2, kKeys), (Rows{
+                                                           "WWWWWWWWWWWWWW??????",
+                                                           "bbbbbbbbbb..........",
+                                                       }));
 }
 
 TEST(MaximizeContainerTest, WithoutParentKeepsItsOwnRectangle) {
-    ScreenHarness h(24, 20);
+    TestHost h(24, 20);
     MaximizeContainerWidget box;
     box.setGeometry({3, 8, 6, 2});
     auto child = makeChild(&box, SizePolicy::Fixed, SizePolicy::Fixed, {}, {}, 'c');
     box.show();
-    h.frame();
+    h.draw();
     EXPECT_EQ(box.geometry(), Rect(3, 8, 6, 2));
     EXPECT_EQ(child->geometry(), Rect(0, 0, 6, 2));
-    EXPECT_EQ(backgroundPicture(h, 2, 8, 8, 1, kKeys), (Rows{" cccccc "}));
+    EXPECT_EQ(h.backgroundPicture(2, 8, 8, 1, kKeys), (Rows{" cccccc "}));
 }

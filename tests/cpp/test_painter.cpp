@@ -9,20 +9,19 @@
 #include <vector>
 
 #include "core/utf8.h"
-#include "engine/tui.h"
 #include "support/expect_error.h"
 #include "support/screen_harness.h"
-#include "support/widget_test_util.h"
+#include "support/test_host.h"
 #include "widgets/painter.h"
 #include "widgets/widget.h"
+#include "widgets/widget_host.h"
 
 namespace vellum {
 namespace {
 
 using Rows = std::vector<std::string>;
-using testing::backgroundPicture;
 using testing::ColorKey;
-using testing::foregroundPicture;
+using testing::TestHost;
 
 const Color kWhite(255, 255, 255);
 const Color kBlack(0, 0, 0);
@@ -49,7 +48,7 @@ struct PaintWidget : Widget {
         Widget::draw();
         if (paint) {
             Painter painter(*this);
-            paint(painter, *Tui::instance()->getCanvas());
+            paint(painter, *WidgetHost::current()->getCanvas());
         }
     }
     std::function<void(Painter&, Canvas&)> paint;
@@ -64,54 +63,44 @@ struct AreaWidget : PaintWidget {
     Rect area;
 };
 
-// Drawn last in a frame: keeps a copy of the canvas, so that tests can see
-// cells the terminal cannot show (an empty right half, a space) exactly.
-struct CanvasProbe : Widget {
-    void draw() override {
-        const Canvas& c = *Tui::instance()->getCanvas();
-        width = c.width();
-        cells.assign(c.data(), c.data() + size_t(c.width()) * c.height());
-    }
-    const Pixel& at(int x, int y) const { return cells[size_t(y) * size_t(width) + size_t(x)]; }
-    // Cells as text, '_' for the empty right half of a wide character.
-    Rows rows(int x, int y, int w, int h) const {
-        Rows out;
-        for (int row = y; row < y + h; ++row) {
-            std::string text;
-            for (int col = x; col < x + w; ++col) {
-                const Utf8Char& ch = at(col, row).character;
-                if (ch.empty()) {
-                    text += '_';
-                } else {
-                    text.append(ch.bytes, size_t(ch.length()));
-                }
+// Cells as text, '_' for the empty right half of a wide character, so that
+// pairing shows exactly (a terminal would show nothing there).
+Rows cellsOf(const TestHost& host, int x, int y, int w, int h) {
+    Rows out;
+    for (int row = y; row < y + h; ++row) {
+        std::string text;
+        for (int col = x; col < x + w; ++col) {
+            const Utf8Char& ch = host.canvas().at(col, row).character;
+            if (ch.empty()) {
+                text += '_';
+            } else {
+                text.append(ch.bytes, size_t(ch.length()));
             }
-            out.push_back(text);
         }
-        return out;
+        out.push_back(text);
     }
-    std::vector<Pixel> cells;
-    int width = 0;
-};
+    return out;
+}
 
+// Widgets drawn by a test host on a bare canvas: no engine, no console.
 class PainterFrame : public ::testing::Test {
 protected:
-    // One frame with every shown widget, the probe on top.
-    void render() {
-        probe.hide();
-        probe.show();
-        h.pump();
+    void render() { host.draw(); }
+    Rows cells(int x, int y, int w, int h) const { return cellsOf(host, x, y, w, h); }
+    const Pixel& at(int x, int y) const { return host.canvas().at(x, y); }
+    std::vector<Pixel> allCells() const {
+        const Canvas& c = host.canvas();
+        return std::vector<Pixel>(c.data(), c.data() + size_t(c.width()) * c.height());
     }
-    ScreenHarness h{80, 24};
-    CanvasProbe probe;
+    TestHost host{80, 24};
 };
 
-TEST(PainterConstruction, NeedsAnEngineAndAFrame) {
-    ASSERT_EQ(Tui::instance(), nullptr);
+TEST(PainterConstruction, NeedsAHostAndAFrame) {
+    ASSERT_EQ(WidgetHost::current(), nullptr);
     Widget w;
     EXPECT_THROW_MESSAGE(Painter p(w), std::runtime_error, "Painter构造失败：Tui实例不存在");
 
-    ScreenHarness h(20, 10);
+    TestHost host(20, 10);
     Widget child(&w);
     EXPECT_THROW_MESSAGE(Painter p(child), std::runtime_error,
                          "Painter构造失败：Tui未初始化canvas实例");
@@ -121,6 +110,15 @@ TEST(PainterConstruction, NeedsAnEngineAndAFrame) {
     EXPECT_THROW_MESSAGE(w.draw(), std::runtime_error, "Painter构造失败：Tui未初始化canvas实例");
     w.disableBackgroundColor();
     EXPECT_NO_THROW(w.draw());
+}
+
+// The same messages with the engine as host: before its first frame there is
+// no canvas to draw on.
+TEST(PainterConstruction, TheEngineLendsItsCanvasOnlyDuringAFrame) {
+    ScreenHarness h(20, 10);
+    Widget w;
+    EXPECT_THROW_MESSAGE(Painter p(w), std::runtime_error,
+                         "Painter构造失败：Tui未初始化canvas实例");
 }
 
 TEST_F(PainterFrame, RootNearTheRightEdgeIsCutAtTheCanvas) {
@@ -134,7 +132,7 @@ TEST_F(PainterFrame, RootNearTheRightEdgeIsCutAtTheCanvas) {
     };
     w.show();
     render();
-    EXPECT_EQ(h.region(68, 0, 12, 2), (Rows{"  abcdefghij", "            "}));
+    EXPECT_EQ(host.rows(68, 0, 12, 2), (Rows{"  abcdefghij", "            "}));
 }
 
 TEST_F(PainterFrame, ChildAreaBelowATitleRowShiftsTheOrigin) {
@@ -144,7 +142,7 @@ TEST_F(PainterFrame, ChildAreaBelowATitleRowShiftsTheOrigin) {
     child.show();
     frame.show();
     render();
-    EXPECT_EQ(h.region(52, 8, 4, 2), (Rows{"    ", "Zq  "}));
+    EXPECT_EQ(host.rows(52, 8, 4, 2), (Rows{"    ", "Zq  "}));
 }
 
 // Drop rules 1-3 and 7 on a root reaching past the canvas's right and bottom
@@ -186,9 +184,9 @@ TEST_F(PainterFrame, PixelsOutsideTheExtentOrTheCanvasAreDropped) {
     r.show();
     leftOfScreen.show();
     render();
-    EXPECT_EQ(probe.rows(68, 19, 12, 5), (Rows{"            ", "           b", "          你 ",
-                                               "           好", "          f "}));
-    EXPECT_EQ(probe.rows(0, 8, 3, 1), (Rows{"yz "}));
+    EXPECT_EQ(cells(68, 19, 12, 5), (Rows{"            ", "           b", "          你 ",
+                                          "           好", "          f "}));
+    EXPECT_EQ(cells(0, 8, 3, 1), (Rows{"yz "}));
 }
 
 // Rules 4-6: a grandchild wider than what its ancestors leave visible, and a
@@ -223,7 +221,7 @@ TEST_F(PainterFrame, AncestorsClipAndTheParentAreaBoundsTheLeft) {
     };
     for (PaintWidget* w : {&g, &g2, &c, &n, &p}) w->show();
     render();
-    EXPECT_EQ(probe.rows(8, 10, 10, 3), (Rows{"    abcd  ", "     好    ", "  xyz     "}));
+    EXPECT_EQ(cells(8, 10, 10, 3), (Rows{"    abcd  ", "     好    ", "  xyz     "}));
 }
 
 // Scrolled contents: the origin moves left with the offset while the clip
@@ -241,14 +239,14 @@ TEST_F(PainterFrame, ScrolledChildAndHalvesAtTheLeftEdges) {
     s.show();
     q.show();
     render();
-    EXPECT_EQ(probe.rows(17, 14, 10, 1), (Rows{"    好_cd  "}));
-    EXPECT_EQ(probe.at(20, 14).foregroundColor, kBlue);
-    EXPECT_EQ(probe.at(20, 14).backgroundColor, kBlue);
-    EXPECT_EQ(probe.at(21, 14).foregroundColor, kRed);
-    EXPECT_EQ(h.region(20, 14, 5, 1), (Rows{" 好cd"}));
+    EXPECT_EQ(cells(17, 14, 10, 1), (Rows{"    好_cd  "}));
+    EXPECT_EQ(at(20, 14).foregroundColor, kBlue);
+    EXPECT_EQ(at(20, 14).backgroundColor, kBlue);
+    EXPECT_EQ(at(21, 14).foregroundColor, kRed);
+    EXPECT_EQ(host.rows(20, 14, 5, 1), (Rows{" 好cd"}));
 
-    EXPECT_EQ(probe.rows(0, 16, 3, 1), (Rows{" b "}));
-    EXPECT_EQ(probe.at(0, 16).foregroundColor, kGreen);
+    EXPECT_EQ(cells(0, 16, 3, 1), (Rows{" b "}));
+    EXPECT_EQ(at(0, 16).foregroundColor, kGreen);
 }
 
 TEST_F(PainterFrame, OverwritingHalfOfAWideCharacterBlanksTheOtherHalf) {
@@ -265,12 +263,12 @@ TEST_F(PainterFrame, OverwritingHalfOfAWideCharacterBlanksTheOtherHalf) {
     };
     w.show();
     render();
-    EXPECT_EQ(probe.rows(30, 8, 10, 2), (Rows{"x  y世_    ", " 世_       "}));
+    EXPECT_EQ(cells(30, 8, 10, 2), (Rows{"x  y世_    ", " 世_       "}));
     // The repaired neighbours keep their colours.
-    EXPECT_EQ(probe.at(31, 8).foregroundColor, kRed);
-    EXPECT_EQ(probe.at(31, 8).backgroundColor, kBlue);
-    EXPECT_EQ(probe.at(32, 8).backgroundColor, kBlue);
-    EXPECT_EQ(h.region(30, 8, 6, 1), (Rows{"x  y世"}));
+    EXPECT_EQ(at(31, 8).foregroundColor, kRed);
+    EXPECT_EQ(at(31, 8).backgroundColor, kBlue);
+    EXPECT_EQ(at(32, 8).backgroundColor, kBlue);
+    EXPECT_EQ(host.rows(30, 8, 6, 1), (Rows{"x  y世"}));
 }
 
 TEST_F(PainterFrame, WideCharacterNeedsTwoColumnsOfTheWidget) {
@@ -283,7 +281,7 @@ TEST_F(PainterFrame, WideCharacterNeedsTwoColumnsOfTheWidget) {
     };
     w.show();
     render();
-    EXPECT_EQ(probe.rows(30, 12, 5, 1), (Rows{"   好 "}));
+    EXPECT_EQ(cells(30, 12, 5, 1), (Rows{"   好 "}));
 }
 
 TEST_F(PainterFrame, BackgroundFollowsSetAndDisable) {
@@ -294,17 +292,17 @@ TEST_F(PainterFrame, BackgroundFollowsSetAndDisable) {
     w.show();
     w.setBackgroundColor(kBlue);
     render();
-    EXPECT_EQ(backgroundPicture(h, 54, 7, 6, 4, kKeys),
+    EXPECT_EQ(host.backgroundPicture(54, 7, 6, 4, kKeys),
               (Rows{"......", ".bbbb.", ".brrb.", "......"}));
-    EXPECT_EQ(foregroundPicture(h, 55, 8, 4, 1, kKeys), (Rows{"...."}));
+    EXPECT_EQ(host.foregroundPicture(55, 8, 4, 1, kKeys), (Rows{"...."}));
 
     w.disableBackgroundColor();
     render();
-    EXPECT_EQ(backgroundPicture(h, 54, 7, 6, 4, kKeys),
+    EXPECT_EQ(host.backgroundPicture(54, 7, 6, 4, kKeys),
               (Rows{"......", "......", "..rr..", "......"}));
     w.setBackgroundColor(kGreen);
     render();
-    EXPECT_EQ(backgroundPicture(h, 54, 7, 6, 4, kKeys),
+    EXPECT_EQ(host.backgroundPicture(54, 7, 6, 4, kKeys),
               (Rows{"......", ".gggg.", ".grrg.", "......"}));
 }
 
@@ -323,7 +321,7 @@ TEST_F(PainterFrame, FillIsCutToTheWidgetAndItsParentArea) {
     p.show();
     root.show();
     render();
-    EXPECT_EQ(backgroundPicture(h, 58, 10, 9, 6, kKeys),
+    EXPECT_EQ(host.backgroundPicture(58, 10, 9, 6, kKeys),
               (Rows{"..rr.....", ".....ggg.", ".....ggg.", ".........", "..bb.....", "..bb....."}));
 }
 
@@ -348,9 +346,9 @@ TEST_F(PainterFrame, FillSeamsBlankBrokenPairsBesideTheFill) {
     s.show();
     narrow.show();
     render();
-    EXPECT_EQ(probe.rows(36, 18, 10, 1), (Rows{"  _       "}));
-    EXPECT_EQ(backgroundPicture(h, 38, 18, 7, 1, kKeys), (Rows{"..bbbb."}));
-    EXPECT_EQ(probe.rows(40, 20, 7, 1), (Rows{"   _  _"}));
+    EXPECT_EQ(cells(36, 18, 10, 1), (Rows{"  _       "}));
+    EXPECT_EQ(host.backgroundPicture(38, 18, 7, 1, kKeys), (Rows{"..bbbb."}));
+    EXPECT_EQ(cells(40, 20, 7, 1), (Rows{"   _  _"}));
 }
 
 struct TextCase {
@@ -382,8 +380,7 @@ TEST(PainterText, CharactersFlowRowByRow) {
         {Rect(0, 0, 0, 3), "abc", {"      ", "      ", "      "}},
     };
     for (const TextCase& c : cases) {
-        ScreenHarness h(40, 14);
-        CanvasProbe probe;
+        TestHost host(40, 14);
         PaintWidget w(Rect(10, 8, 6, 3));
         bool utf8Form = true;
         w.paint = [&](Painter& p, Canvas&) {
@@ -394,12 +391,11 @@ TEST(PainterText, CharactersFlowRowByRow) {
             }
         };
         w.show();
-        probe.show();
-        h.pump();
-        EXPECT_EQ(probe.rows(10, 8, 6, 3), c.expected) << c.text << " in " << c.rect.toString();
+        host.draw();
+        EXPECT_EQ(cellsOf(host, 10, 8, 6, 3), c.expected) << c.text << " in " << c.rect.toString();
         utf8Form = false;
-        h.pump();
-        EXPECT_EQ(probe.rows(10, 8, 6, 3), c.expected) << c.text << " as characters";
+        host.draw();
+        EXPECT_EQ(cellsOf(host, 10, 8, 6, 3), c.expected) << c.text << " as characters";
     }
 }
 
@@ -412,11 +408,11 @@ TEST_F(PainterFrame, TextColoursWithAndWithoutBackground) {
     };
     w.show();
     render();
-    EXPECT_EQ(h.region(60, 18, 6, 2), (Rows{"a你   ", "b你   "}));
-    EXPECT_EQ(backgroundPicture(h, 60, 18, 6, 2, kKeys), (Rows{"bbbbbb", "rrrbbb"}));
-    EXPECT_EQ(foregroundPicture(h, 60, 18, 6, 2, kKeys), (Rows{"rrr...", "ggg..."}));
-    EXPECT_EQ(probe.at(62, 18).foregroundColor, kRed);  // the empty half too
-    EXPECT_EQ(probe.at(62, 18).backgroundColor, kBlue);
+    EXPECT_EQ(host.rows(60, 18, 6, 2), (Rows{"a你   ", "b你   "}));
+    EXPECT_EQ(host.backgroundPicture(60, 18, 6, 2, kKeys), (Rows{"bbbbbb", "rrrbbb"}));
+    EXPECT_EQ(host.foregroundPicture(60, 18, 6, 2, kKeys), (Rows{"rrr...", "ggg..."}));
+    EXPECT_EQ(at(62, 18).foregroundColor, kRed);  // the empty half too
+    EXPECT_EQ(at(62, 18).backgroundColor, kBlue);
 }
 
 TEST_F(PainterFrame, InvalidTextDrawsNothing) {
@@ -432,8 +428,8 @@ TEST_F(PainterFrame, InvalidTextDrawsNothing) {
     w.show();
     render();
     EXPECT_TRUE(threw);
-    EXPECT_EQ(probe.rows(60, 8, 6, 1), (Rows{"      "}));
-    EXPECT_EQ(backgroundPicture(h, 60, 8, 6, 1, kKeys), (Rows{"......"}));
+    EXPECT_EQ(cells(60, 8, 6, 1), (Rows{"      "}));
+    EXPECT_EQ(host.backgroundPicture(60, 8, 6, 1, kKeys), (Rows{"......"}));
 }
 
 TEST_F(PainterFrame, ReverseSwapsColoursOfACellOrAPair) {
@@ -448,9 +444,9 @@ TEST_F(PainterFrame, ReverseSwapsColoursOfACellOrAPair) {
     };
     w.show();
     render();
-    EXPECT_EQ(probe.rows(76, 20, 4, 1), (Rows{"q你_ "}));
-    EXPECT_EQ(foregroundPicture(h, 76, 20, 4, 1, kKeys), (Rows{".bbw"}));
-    EXPECT_EQ(backgroundPicture(h, 76, 20, 4, 1, kKeys), (Rows{"wrr."}));
+    EXPECT_EQ(cells(76, 20, 4, 1), (Rows{"q你_ "}));
+    EXPECT_EQ(host.foregroundPicture(76, 20, 4, 1, kKeys), (Rows{".bbw"}));
+    EXPECT_EQ(host.backgroundPicture(76, 20, 4, 1, kKeys), (Rows{"wrr."}));
 }
 
 // A painter kept past its frame must not reach the canvas that frame freed.
@@ -468,7 +464,7 @@ TEST_F(PainterFrame, PainterKeptAfterItsFrameDrawsNothing) {
     Pixel pixel = px('z');
     kept->setPixel(0, 0, pixel);
     kept->reverseFgBgColor(0, 0);
-    EXPECT_EQ(Tui::instance()->getCanvas(), nullptr);
+    EXPECT_EQ(WidgetHost::current()->getCanvas(), nullptr);
 }
 
 // The quick paths for narrow characters (runs of ASCII text, fills with an
@@ -490,11 +486,10 @@ TEST_F(PainterFrame, QuickPathsLeaveWhatCellByCellDrawingLeaves) {
     auto snapshot = [&](std::function<void(Painter&)> draw) {
         child.paint = [&](Painter& p, Canvas&) { draw(p); };
         render();
-        return probe.cells;
+        return allCells();
     };
-    // The overlay's first row counts frames, so it differs from frame to frame.
     auto same = [](const std::vector<Pixel>& a, const std::vector<Pixel>& b, bool colorsOnly) {
-        for (size_t i = 50; i < a.size(); ++i) {
+        for (size_t i = 0; i < a.size(); ++i) {
             if (!(a[i].backgroundColor == b[i].backgroundColor)) return false;
             if (colorsOnly) continue;
             if (!(a[i].foregroundColor == b[i].foregroundColor)) return false;

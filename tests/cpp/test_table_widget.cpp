@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "support/expect_error.h"
-#include "support/screen_harness.h"
+#include "support/test_host.h"
 #include "widgets/label.h"
 #include "widgets/table_widget.h"
 
 using namespace vellum;
+using vellum::testing::TestHost;
 using Rows = std::vector<std::string>;
 
 namespace {
@@ -25,7 +26,7 @@ std::string renderedText(const TableWidget& table) {
 }  // namespace
 
 TEST(TableWidgetTest, RendersTheExampleAndTakesItsSize) {
-    ScreenHarness h(30, 16);
+    TestHost h(30, 16);
     TableWidget table;
     table.setGeometry({1, 7, 1, 1});
     table.setSize(2, 2);
@@ -46,15 +47,15 @@ TEST(TableWidgetTest, RendersTheExampleAndTakesItsSize) {
     EXPECT_EQ(table.getMinimumSize().height, 3);
 
     table.show();
-    h.frame();
-    EXPECT_EQ(h.region(1, 7, 13, 6), (Rows{
-                                         "+-----+----+ ",
-                                         "| a   | bb | ",
-                                         "+-----+----+ ",
-                                         "| ccc | d  | ",
-                                         "+-----+----+ ",
-                                         "             ",
-                                     }));
+    h.draw();
+    EXPECT_EQ(h.rows(1, 7, 13, 6), (Rows{
+                                       "+-----+----+ ",
+                                       "| a   | bb | ",
+                                       "+-----+----+ ",
+                                       "| ccc | d  | ",
+                                       "+-----+----+ ",
+                                       "             ",
+                                   }));
     EXPECT_EQ(h.cell(1, 7).fg, Color(255, 255, 255));
 }
 

@@ -4,8 +4,15 @@
 #include <vector>
 
 #include "core/canvas.h"
+#include "core/color.h"
 
 namespace vellum::testing {
+
+// A letter standing for one colour in a colour picture.
+struct ColorKey {
+    char mark;
+    Color color;
+};
 
 // The canvas as rows of text, one string per row, for comparing screens as
 // short pictures. Each cell contributes its character's bytes; the empty right

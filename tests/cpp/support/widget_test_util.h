@@ -4,15 +4,10 @@
 #include <vector>
 
 #include "core/color.h"
+#include "support/canvas_picture.h"
 #include "support/screen_harness.h"
 
 namespace vellum::testing {
-
-// A letter standing for one colour in a colour picture.
-struct ColorKey {
-    char mark;
-    Color color;
-};
 
 // The region's cells as rows of marks, one per cell, by background or by
 // foreground colour; '?' marks a colour the keys do not name. Lets a test

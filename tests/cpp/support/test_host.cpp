@@ -1,0 +1,120 @@
+#include "support/test_host.h"
+
+#include <algorithm>
+
+#include "core/utf8.h"
+#include "widgets/widget.h"
+
+namespace vellum::testing {
+
+namespace {
+
+template <typename Pick>
+std::vector<std::string> picture(const Canvas& canvas, int x, int y, int width, int height,
+                                 const std::vector<ColorKey>& keys, Pick pick) {
+    std::vector<std::string> rows;
+    for (int row = y; row < y + height && row < canvas.height(); ++row) {
+        std::string marks;
+        for (int col = x; col < x + width && col < canvas.width(); ++col) {
+            const Color c = pick(canvas.at(col, row));
+            char mark = '?';
+            for (const ColorKey& key : keys) {
+                if (key.color == c) {
+                    mark = key.mark;
+                    break;
+                }
+            }
+            marks += mark;
+        }
+        rows.push_back(std::move(marks));
+    }
+    return rows;
+}
+
+}  // namespace
+
+TestHost::TestHost(int16_t width, int16_t height) : TestHost(width, height, Options{}) {}
+
+TestHost::TestHost(int16_t width, int16_t height, Options options)
+    : width_(uint16_t(width)),
+      height_(uint16_t(height)),
+      frame_(std::make_unique<Canvas>(uint16_t(width), uint16_t(height))) {
+    // What an engine publishes once it has measured the terminal.
+    setMeasuredGlyphWidths(options.radioWidth, options.arrowWidth);
+}
+
+TestHost::~TestHost() {
+    retire();
+    setMeasuredGlyphWidths(0, 0);
+}
+
+void TestHost::draw() {
+    frame_->clear();
+    lent_ = frame_.get();
+    struct Return {
+        Canvas*& lent;
+        ~Return() { lent = nullptr; }
+    } giveBack{lent_};
+    // By index with the size read again: drawing may show or hide roots.
+    for (size_t i = 0; i < roots_.size(); ++i) {
+        Widget* root = roots_[i];
+        if (root->isVisible()) root->draw();
+    }
+}
+
+std::vector<std::string> TestHost::rows(int x, int y, int width, int height) const {
+    std::vector<std::string> out;
+    for (int row = y; row < y + height && row < frame_->height(); ++row) {
+        std::string text;
+        for (int col = x; col < x + width && col < frame_->width(); ++col) {
+            const Utf8Char& c = frame_->at(col, row).character;
+            text.append(c.bytes, size_t(c.length()));
+        }
+        out.push_back(std::move(text));
+    }
+    return out;
+}
+
+TestHost::Cell TestHost::cell(int x, int y) const {
+    const Pixel& p = frame_->at(x, y);
+    return Cell{std::string(p.character.bytes, size_t(p.character.length())), p.foregroundColor,
+                p.backgroundColor};
+}
+
+std::vector<std::string> TestHost::backgroundPicture(int x, int y, int width, int height,
+                                                     const std::vector<ColorKey>& keys) const {
+    return picture(*frame_, x, y, width, height, keys,
+                   [](const Pixel& p) { return p.backgroundColor; });
+}
+
+std::vector<std::string> TestHost::foregroundPicture(int x, int y, int width, int height,
+                                                     const std::vector<ColorKey>& keys) const {
+    return picture(*frame_, x, y, width, height, keys,
+                   [](const Pixel& p) { return p.foregroundColor; });
+}
+
+void TestHost::addRootWidget(Widget* widget) {
+    roots_.push_back(widget);
+}
+
+void TestHost::removeRootWidget(Widget* widget) {
+    auto it = std::find(roots_.begin(), roots_.end(), widget);
+    if (it != roots_.end()) roots_.erase(it);
+}
+
+void TestHost::raiseRootWidget(Widget* widget) {
+    auto it = std::find(roots_.begin(), roots_.end(), widget);
+    if (it == roots_.end()) return;
+    roots_.erase(it);
+    roots_.push_back(widget);
+}
+
+void TestHost::forgetWidget(Widget* widget) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), widget), roots_.end());
+    pendingDeletes_.erase(std::remove(pendingDeletes_.begin(), pendingDeletes_.end(), widget),
+                          pendingDeletes_.end());
+    if (focused_ == widget) focused_ = nullptr;
+    if (hovered_ == widget) hovered_ = nullptr;
+}
+
+}  // namespace vellum::testing
