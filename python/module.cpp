@@ -17,9 +17,13 @@ PYBIND11_MODULE(_vellum, m, pybind11::multiple_interpreters::not_supported()) {
     m.attr("__module__") = "vellum";
 
     // Docstrings are exactly the documented texts: no generated signatures,
-    // so a method registered without a docstring has none.
+    // so a method registered without a docstring has none. Only the build that
+    // the stub generator reads (VELLUM_STUB_SIGNATURES, never shipped) keeps
+    // them, since the generator takes the types from those signatures.
     py::options options;
+#ifndef VELLUM_STUB_SIGNATURES
     options.disable_function_signatures();
+#endif
 
     m.doc() = "Python bindings for Vellum TUI library";
 

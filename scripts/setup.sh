@@ -14,7 +14,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-python_packages=(cmake ninja "pybind11>=3" scikit-build-core pytest pytest-timeout pyte pybind11-stubgen mypy)
+python_packages=(cmake ninja "pybind11>=3,<4" scikit-build-core pytest pytest-timeout pyte pybind11-stubgen mypy)
 need_pip=0
 for p in cmake ninja pybind11 scikit_build_core pytest pytest_timeout pyte pybind11_stubgen mypy; do
     python3 -c "import importlib.util,sys; sys.exit(0 if importlib.util.find_spec('$p') else 1)" 2>/dev/null || need_pip=1

@@ -5,8 +5,9 @@ vellum/__init__.pyi.
 
 The module's docstrings carry no generated signatures, and a stub generator
 reads the types from exactly those. So the module is built once more in a
-build directory of its own (default: build-stubgen) with signatures.h forced
-into every source, pybind11-stubgen (pip) writes the stub from that build, and
+build directory of its own (default: build-stubgen) with the CMake switch
+VELLUM_STUB_SIGNATURES that keeps them, pybind11-stubgen (pip) writes the stub
+from that build, and
 the fixes below correct what the generator cannot know: which widget
 arguments may be None, what the functions that return an object chosen at run
 time give back, and what the callbacks are called with. Each fix must match
@@ -74,9 +75,8 @@ FIXES += [(r"def %s\(self, callback: collections\.abc\.Callable \| None\)" % nam
 
 
 def build(build_dir):
-    flags = "-include " + os.path.join(HERE, "signatures.h")
     configure = ["cmake", "-S", ROOT, "-B", build_dir, "-G", "Ninja", "-DVELLUM_PYTHON=ON",
-                 "-DVELLUM_TESTS=OFF", "-DVELLUM_EXAMPLES=OFF", "-DCMAKE_CXX_FLAGS=" + flags]
+                 "-DVELLUM_TESTS=OFF", "-DVELLUM_EXAMPLES=OFF", "-DVELLUM_STUB_SIGNATURES=ON"]
     if shutil.which("ccache"):
         configure.append("-DCMAKE_CXX_COMPILER_LAUNCHER=ccache")
     subprocess.check_call(configure, stdout=subprocess.DEVNULL)

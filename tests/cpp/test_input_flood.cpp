@@ -1,3 +1,4 @@
+// ctest-labels: threads
 // A running engine flooded with input: the reader thread and the main loop
 // both run for real (frames paced by the real clock) on an in-memory console
 // into which one burst of records is dropped at once.

@@ -1,3 +1,4 @@
+// ctest-labels: threads
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

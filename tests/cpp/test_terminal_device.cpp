@@ -1,3 +1,4 @@
+// ctest-labels: threads
 // The terminal device on a pseudo-terminal of the test's own: the test holds
 // the terminal side (what a terminal emulator would see and send), the device
 // the program side.

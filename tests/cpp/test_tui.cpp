@@ -1,3 +1,4 @@
+// ctest-labels: threads
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -12,6 +12,14 @@ if _build:
     sys.path.insert(0, os.path.join(_build, "python"))
 
 
+def pytest_configure(config):
+    # The test command runs the files marked so once more against the module
+    # built with AddressSanitizer and UndefinedBehaviorSanitizer.
+    config.addinivalue_line(
+        "markers", "sanitized: also run against the module built with sanitizers "
+        "(ownership, lifetime, re-entrancy and hostile text)")
+
+
 @pytest.fixture
 def run():
     """Starts Python programs on pseudo-terminals (pty_harness.PtyProgram) and

@@ -1,7 +1,9 @@
 """The module driving the engine end to end in a pseudo-terminal: real input
 bytes through the terminal, real frames read back with a terminal emulator."""
 
+import pytest
 
+pytestmark = pytest.mark.sanitized
 def test_click_reaches_on_click(run):
     p = run("""
         tui = vellum.Tui()

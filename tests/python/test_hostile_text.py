@@ -11,6 +11,8 @@ import pytest
 
 from pty_harness import PtyProgram
 
+pytestmark = pytest.mark.sanitized
+
 COLUMNS, LINES = 120, 40
 FIRST_ROW = 7  # below the statistics overlay
 

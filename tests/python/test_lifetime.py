@@ -16,6 +16,8 @@ import pytest
 import vellum
 from vellum import Button, MouseEvent, RadioButton, RadioButtonGroup, Tui, Widget, Window
 
+pytestmark = pytest.mark.sanitized
+
 
 class Probe:
     """A callable whose collection shows that the engine let go of it."""

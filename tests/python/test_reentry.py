@@ -7,6 +7,10 @@ program with an error and fails the test."""
 
 import textwrap
 
+import pytest
+
+pytestmark = pytest.mark.sanitized
+
 
 # Objects of the module's classes that Python can see, by class name.
 LIVE_COUNT = """

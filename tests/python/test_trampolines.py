@@ -6,6 +6,8 @@ import vellum
 from vellum import (Button, EventProcessResult, KeyboardEvent, MouseEvent, Rect, Size,
                     SizePolicy, Widget, Window)
 
+pytestmark = pytest.mark.sanitized
+
 
 def click_event(x=0, y=0):
     e = MouseEvent()
