@@ -4,16 +4,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/narrow.h"
 #include "core/utf8.h"
 #include "widgets/painter.h"
 
 namespace vellum {
 
 namespace {
-
-int16_t to16(int32_t v) {
-    return static_cast<int16_t>(v);
-}
 
 uint32_t columns(int32_t w) {
     return static_cast<uint32_t>(std::max(w, 0));
@@ -51,7 +48,7 @@ void Label::appendText(std::string_view more) {
     const int32_t widest = std::max(measuredWidest_, getPrintWidth(all.substr(measuredEnd_)));
     const int64_t rows = std::min<int64_t>(measuredRows_ + 1, INT32_MAX);
     const Rect g = geometry();
-    setGeometry(Rect(g.x, g.y, to16(widest), to16(int32_t(rows))));
+    setGeometry(Rect(g.x, g.y, wrap16(widest), wrap16(int32_t(rows))));
 }
 
 void Label::setTextBackgroundColor(const Color& color) {
@@ -77,7 +74,7 @@ Size Label::getMinimumSize() const {
 void Label::resizeToContent() {
     const Size s = getMinimumSize();
     const Rect g = geometry();
-    setGeometry(Rect(g.x, g.y, to16(s.width), to16(s.height)));
+    setGeometry(Rect(g.x, g.y, wrap16(s.width), wrap16(s.height)));
 }
 
 void Label::draw() {
@@ -96,7 +93,7 @@ void Label::draw() {
             const int32_t tw = getPrintWidth(std::string_view(text));
             if (tw < w) c = (w - tw) / 2;
         }
-        const Rect area(to16(c), 0, to16(w - c), to16(h));
+        const Rect area(wrap16(c), 0, wrap16(w - c), wrap16(h));
         if (hasTextBackground) {
             painter.drawText(area, text, textColor, textBackgroundColor);
         } else {
@@ -118,10 +115,10 @@ void Label::draw() {
         const std::string_view row =
             all.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
         if (hasTextBackground) {
-            painter.drawText(Rect(to16(c), to16(i), to16(w), 1),
+            painter.drawText(Rect(wrap16(c), wrap16(i), wrap16(w), 1),
                              limitStrPrintWidth(row, columns(w)), textColor, textBackgroundColor);
         } else {
-            painter.drawText(Rect(to16(c), to16(i), to16(w - c), 1),
+            painter.drawText(Rect(wrap16(c), wrap16(i), wrap16(w - c), 1),
                              limitStrPrintWidth(row, columns(w - c)), textColor);
         }
         if (end == std::string_view::npos) break;

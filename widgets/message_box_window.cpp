@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/narrow.h"
 #include "core/pixel.h"
 #include "core/utf8.h"
 #include "widgets/button.h"
@@ -83,12 +84,11 @@ int MessageBoxWindow::exec(const std::string& title, const std::string& message,
     WidgetHost* host = WidgetHost::current();
     if (host == nullptr) return -1;
 
-    auto clamp16 = [](int64_t v) { return int16_t(std::clamp<int64_t>(v, -32768, 32767)); };
     Window window(nullptr);
     window.setTitle(title);
-    window.setGeometry(Rect(clamp16((int64_t(host->width()) - width) / 2),
-                            clamp16((int64_t(host->height()) - height) / 2), clamp16(width),
-                            clamp16(height)));
+    window.setGeometry(Rect(saturate16((int64_t(host->width()) - width) / 2),
+                            saturate16((int64_t(host->height()) - height) / 2), saturate16(width),
+                            saturate16(height)));
     window.setBackgroundColor(Color(70, 70, 70));
     window.show();
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "core/narrow.h"
 #include "core/utf8.h"
 #include "core/utf8_char.h"
 #include "widgets/painter.h"
@@ -19,10 +20,6 @@ namespace {
 const Color kTrackColor(100, 100, 100);
 const Color kThumbColor(200, 200, 200);
 const Color kArrowColor(255, 255, 255);
-
-int16_t toInt16(long long value) {
-    return static_cast<int16_t>(std::clamp<long long>(value, -32768, 32767));
-}
 
 int toInt(long long value) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
@@ -42,6 +39,34 @@ std::string arrowText(const Utf8Char& glyph) {
 long long offsetForThumb(long long scrollRange, long long thumbPos, long long freeTrack) {
     if (freeTrack == 0) return thumbPos > 0 ? scrollRange : 0;
     return scrollRange * thumbPos / freeTrack;
+}
+
+// Where the bars' parts lie in the widget's own cells: the one layout both
+// drawing and the mouse follow. The vertical bar takes the two right columns,
+// an arrow at each end and the track between; the horizontal bar takes the
+// bottom row, left of the vertical bar, two columns per arrow.
+struct BarLayout {
+    int barColumn;        // first column of the vertical bar
+    int downRow;          // row of the down arrow
+    int verticalTrack;    // rows between the arrows, from row 1
+    int visibleRows;      // content rows the widget shows
+    int barRow;           // row of the horizontal bar
+    int rightColumn;      // first column of the right arrow
+    int horizontalTrack;  // columns between the arrows, from column 2
+    int visibleColumns;   // content columns the widget shows
+};
+
+BarLayout barLayout(const Rect& g, int verticalBarWidth, int horizontalBarHeight) {
+    const int w = g.width;
+    const int h = g.height;
+    return BarLayout{w - 2,
+                     h - 1,
+                     h - 2,
+                     h - horizontalBarHeight,
+                     h - 1,
+                     w - verticalBarWidth - 2,
+                     w - verticalBarWidth - 4,
+                     w - verticalBarWidth};
 }
 
 }  // namespace
@@ -103,8 +128,8 @@ Rect ScrollWidget::getChildDrawableArea(Widget*) const {
     Rect g = geometry();
     long long width = (long long)g.width + horizontalOffset - verticalBarWidth_();
     long long height = (long long)g.height + verticalOffset - horizontalBarHeight_();
-    return Rect(toInt16(-(long long)horizontalOffset), toInt16(-(long long)verticalOffset),
-                toInt16(std::max(width, 0LL)), toInt16(std::max(height, 0LL)));
+    return Rect(saturate16(-(long long)horizontalOffset), saturate16(-(long long)verticalOffset),
+                saturate16(std::max(width, 0LL)), saturate16(std::max(height, 0LL)));
 }
 
 EventProcessResult ScrollWidget::keyboardEvent(const KeyboardEvent&) {
@@ -116,40 +141,37 @@ void ScrollWidget::draw() {
     Widget::draw();
     if (!guard.alive()) return;
     Painter painter(*this);
-    Rect g = geometry();
-    int w = g.width;
-    int h = g.height;
-    int vbar = verticalBarWidth_();
-    int hbar = horizontalBarHeight_();
+    const BarLayout bars = barLayout(geometry(), verticalBarWidth_(), horizontalBarHeight_());
 
     if (verticalScrollable) {
-        painter.fill(Rect(toInt16(w - 2), 1, 2, toInt16(h - 2)), kTrackColor);
-        painter.drawText(Rect(toInt16(w - 2), 0, 2, 1), arrowText(ARROW_UP), kArrowColor,
-                         kTrackColor);
-        painter.drawText(Rect(toInt16(w - 2), toInt16(h - 1), 2, 1), arrowText(ARROW_DOWN),
+        const int16_t column = saturate16(bars.barColumn);
+        painter.fill(Rect(column, 1, 2, saturate16(bars.verticalTrack)), kTrackColor);
+        painter.drawText(Rect(column, 0, 2, 1), arrowText(ARROW_UP), kArrowColor, kTrackColor);
+        painter.drawText(Rect(column, saturate16(bars.downRow), 2, 1), arrowText(ARROW_DOWN),
                          kArrowColor, kTrackColor);
         int content = contentHeight_();
-        if (content > h - hbar && content > 0) {
-            long long track = h - 2;
+        if (content > bars.visibleRows && content > 0) {
+            long long track = bars.verticalTrack;
             vThumbLen = toInt(std::max(1LL, track * track / content));
-            vThumbPos = toInt((track - vThumbLen) * verticalOffset / (content - (h - hbar)));
-            painter.fill(Rect(toInt16(w - 2), toInt16(vThumbPos + 1LL), 2, toInt16(vThumbLen)),
+            vThumbPos = toInt((track - vThumbLen) * verticalOffset / (content - bars.visibleRows));
+            painter.fill(Rect(column, saturate16(vThumbPos + 1LL), 2, saturate16(vThumbLen)),
                          kThumbColor);
         }
     }
 
     if (horizontalScrollable) {
-        painter.fill(Rect(2, toInt16(h - 1), toInt16(w - vbar - 4), 1), kTrackColor);
-        painter.drawText(Rect(0, toInt16(h - 1), 2, 1), arrowText(ARROW_LEFT), kArrowColor,
-                         kTrackColor);
-        painter.drawText(Rect(toInt16(w - vbar - 2), toInt16(h - 1), 2, 1), arrowText(ARROW_RIGHT),
+        const int16_t row = saturate16(bars.barRow);
+        painter.fill(Rect(2, row, saturate16(bars.horizontalTrack), 1), kTrackColor);
+        painter.drawText(Rect(0, row, 2, 1), arrowText(ARROW_LEFT), kArrowColor, kTrackColor);
+        painter.drawText(Rect(saturate16(bars.rightColumn), row, 2, 1), arrowText(ARROW_RIGHT),
                          kArrowColor, kTrackColor);
         int content = contentWidth_();
-        if (content > w - vbar && content > 0) {
-            long long track = w - vbar - 4;
+        if (content > bars.visibleColumns && content > 0) {
+            long long track = bars.horizontalTrack;
             hThumbLen = toInt(std::max(2LL, track * track / content));
-            hThumbPos = toInt((track - hThumbLen) * horizontalOffset / (content - (w - vbar)));
-            painter.fill(Rect(toInt16(hThumbPos + 2LL), toInt16(h - 1), toInt16(hThumbLen), 1),
+            hThumbPos =
+                toInt((track - hThumbLen) * horizontalOffset / (content - bars.visibleColumns));
+            painter.fill(Rect(saturate16(hThumbPos + 2LL), row, saturate16(hThumbLen), 1),
                          kThumbColor);
         }
     }
@@ -159,50 +181,46 @@ EventProcessResult ScrollWidget::mouseEvent(const MouseEvent& event) {
     LifeGuard guard(*this);
     Widget::mouseEvent(event);
     if (!guard.alive()) return EventProcessResult::Finished;
-    Rect g = geometry();
-    int w = g.width;
-    int h = g.height;
-    int vbar = verticalBarWidth_();
-    int hbar = horizontalBarHeight_();
+    const BarLayout bars = barLayout(geometry(), verticalBarWidth_(), horizontalBarHeight_());
     int x = event.x;
     int y = event.y;
     bool handled = false;
 
     if (event.eventType == MouseEventType::Click) {
-        if (verticalScrollable && x >= w - 2) {
+        if (verticalScrollable && x >= bars.barColumn) {
             bool onThumb = y >= vThumbPos + 1 && y <= vThumbPos + vThumbLen;
             if (y == 0) {
                 verticalOffset = std::max(verticalOffset - 3, 0);
                 handled = true;
-            } else if (y == h - 1) {
+            } else if (y == bars.downRow) {
                 verticalOffset += 3;
                 handled = true;
             } else if (onThumb) {
                 handled = true;
-            } else if (y > 0 && y < h - 1) {
+            } else if (y > 0 && y < bars.downRow) {
                 if (y < vThumbPos + 1) {
-                    verticalOffset = std::max(verticalOffset - (h - 2), 0);
+                    verticalOffset = std::max(verticalOffset - bars.verticalTrack, 0);
                 } else {
-                    verticalOffset += h - 2;
+                    verticalOffset += bars.verticalTrack;
                 }
                 handled = true;
             }
         }
-        if (horizontalScrollable && y >= h - 1) {
+        if (horizontalScrollable && y >= bars.barRow) {
             bool onThumb = x >= hThumbPos + 2 && x <= hThumbPos + hThumbLen + 1;
             if (x < 2) {
                 horizontalOffset = std::max(horizontalOffset - 2, 0);
                 handled = true;
-            } else if (x >= w - vbar - 2 && x < w - vbar) {
+            } else if (x >= bars.rightColumn && x < bars.visibleColumns) {
                 horizontalOffset += 2;
                 handled = true;
             } else if (onThumb) {
                 handled = true;
-            } else if (x >= 2 && x < w - vbar - 2) {
+            } else if (x >= 2 && x < bars.rightColumn) {
                 if (x < hThumbPos + 2) {
-                    horizontalOffset = std::max(horizontalOffset - (w - vbar - 4), 0);
+                    horizontalOffset = std::max(horizontalOffset - bars.horizontalTrack, 0);
                 } else {
-                    horizontalOffset += w - vbar - 4;
+                    horizontalOffset += bars.horizontalTrack;
                 }
                 handled = true;
             }
@@ -212,14 +230,15 @@ EventProcessResult ScrollWidget::mouseEvent(const MouseEvent& event) {
     if (verticalScrollable) {
         if (!event.leftButtonPressed) verticalDragAnchor = -1;
         if (event.eventType == MouseEventType::Drag) {
-            bool beganOnThumb = event.drag_beginX >= w - 2 && event.drag_beginX <= w - 1 &&
-                                event.drag_beginY >= vThumbPos + 1 &&
-                                event.drag_beginY <= vThumbPos + vThumbLen;
+            bool beganOnThumb =
+                event.drag_beginX >= bars.barColumn && event.drag_beginX <= bars.barColumn + 1 &&
+                event.drag_beginY >= vThumbPos + 1 && event.drag_beginY <= vThumbPos + vThumbLen;
             if (beganOnThumb && verticalDragAnchor == -1) verticalDragAnchor = vThumbPos;
             if (verticalDragAnchor != -1) {
                 vThumbPos = y - event.drag_beginY + verticalDragAnchor;
-                verticalOffset = toInt(offsetForThumb(contentHeight_() - (h - hbar), vThumbPos,
-                                                      (long long)h - 2 - vThumbLen));
+                verticalOffset =
+                    toInt(offsetForThumb(contentHeight_() - bars.visibleRows, vThumbPos,
+                                         (long long)bars.verticalTrack - vThumbLen));
                 handled = true;
             }
         }
@@ -228,13 +247,15 @@ EventProcessResult ScrollWidget::mouseEvent(const MouseEvent& event) {
     if (horizontalScrollable) {
         if (!event.leftButtonPressed) horizontalDragAnchor = -1;
         if (event.eventType == MouseEventType::Drag) {
-            bool beganOnThumb = event.drag_beginY == h - 1 && event.drag_beginX >= hThumbPos + 2 &&
+            bool beganOnThumb = event.drag_beginY == bars.barRow &&
+                                event.drag_beginX >= hThumbPos + 2 &&
                                 event.drag_beginX <= hThumbPos + hThumbLen + 1;
             if (beganOnThumb && horizontalDragAnchor == -1) horizontalDragAnchor = hThumbPos;
             if (horizontalDragAnchor != -1) {
                 hThumbPos = x - event.drag_beginX + horizontalDragAnchor;
-                horizontalOffset = toInt(offsetForThumb(contentWidth_() - (w - vbar), hThumbPos,
-                                                        (long long)w - vbar - 4 - hThumbLen));
+                horizontalOffset =
+                    toInt(offsetForThumb(contentWidth_() - bars.visibleColumns, hThumbPos,
+                                         (long long)bars.horizontalTrack - hThumbLen));
                 handled = true;
             }
         }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "widgets/painter.h"
 #include "widgets/widget_host.h"
@@ -15,6 +17,7 @@ using MouseCallback = std::function<void(const MouseEvent&)>;
 using KeyboardCallback = std::function<void(const KeyboardEvent&)>;
 
 const char* const kUnsupportedEvent = "不支持的事件类型";
+constexpr std::string_view kKeyboardEventName = "keyboardEvent";
 const char* const kMouseCallbackExpected =
     "回调函数类型错误，期望 std::function<void(const MouseEvent&)>";
 const char* const kKeyboardCallbackExpected =
@@ -167,17 +170,29 @@ Rect Widget::getChildDrawableArea(Widget* /*childWidget*/) const {
     return Rect(0, 0, g.width, g.height);
 }
 
+// The one table of the names programs listen by: each mouse name with its
+// list; keyboardEvent is the one keyboard name.
+ListenerList<void(const MouseEvent&)>* Widget::mouseListenersNamed(std::string_view name) {
+    using List = ListenerList<void(const MouseEvent&)>;
+    static constexpr std::pair<std::string_view, List Widget::*> kMouseNames[] = {
+        {"mouseEvent", &Widget::mouseEventListeners},
+        {"mouseClicked", &Widget::mouseClickedListeners},
+        {"mouseMoved", &Widget::mouseMovedListeners},
+        {"mouseDrag", &Widget::mouseDragListeners},
+    };
+    for (const auto& [listened, list] : kMouseNames) {
+        if (listened == name) return &(this->*list);
+    }
+    return nullptr;
+}
+
 int32_t Widget::addEventListener(const std::string& eventName, std::any callback) {
-    auto addMouse = [&](ListenerList<void(const MouseEvent&)>& list) {
+    if (auto* list = mouseListenersNamed(eventName)) {
         auto* fn = std::any_cast<MouseCallback>(&callback);
         if (fn == nullptr) throw std::invalid_argument(kMouseCallbackExpected);
-        return list.add(std::move(*fn));
-    };
-    if (eventName == "mouseEvent") return addMouse(mouseEventListeners);
-    if (eventName == "mouseClicked") return addMouse(mouseClickedListeners);
-    if (eventName == "mouseMoved") return addMouse(mouseMovedListeners);
-    if (eventName == "mouseDrag") return addMouse(mouseDragListeners);
-    if (eventName == "keyboardEvent") {
+        return list->add(std::move(*fn));
+    }
+    if (eventName == kKeyboardEventName) {
         auto* fn = std::any_cast<KeyboardCallback>(&callback);
         if (fn == nullptr) throw std::invalid_argument(kKeyboardCallbackExpected);
         return keyboardEventListeners.add(std::move(*fn));
@@ -186,15 +201,9 @@ int32_t Widget::addEventListener(const std::string& eventName, std::any callback
 }
 
 void Widget::removeEventListener(const std::string& eventName, int32_t listenerId) {
-    if (eventName == "mouseEvent") {
-        mouseEventListeners.remove(listenerId);
-    } else if (eventName == "mouseClicked") {
-        mouseClickedListeners.remove(listenerId);
-    } else if (eventName == "mouseMoved") {
-        mouseMovedListeners.remove(listenerId);
-    } else if (eventName == "mouseDrag") {
-        mouseDragListeners.remove(listenerId);
-    } else if (eventName == "keyboardEvent") {
+    if (auto* list = mouseListenersNamed(eventName)) {
+        list->remove(listenerId);
+    } else if (eventName == kKeyboardEventName) {
         keyboardEventListeners.remove(listenerId);
     } else {
         throw std::invalid_argument(kUnsupportedEvent);

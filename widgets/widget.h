@@ -3,6 +3,7 @@
 #include <any>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/color.h"
@@ -76,6 +77,8 @@ private:
     void detachFrom(Widget* container);
     void adoptBy(Widget* newParent);
     bool closesCycleUnder(const Widget* container) const;
+    // The mouse listener list a program names, or none.
+    ListenerList<void(const MouseEvent&)>* mouseListenersNamed(std::string_view name);
 
     // Every widget whose parent is this one, shown or not, so that destroying
     // either side never leaves a pointer to a dead widget behind.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "core/narrow.h"
 #include "widgets/painter.h"
 #include "widgets/widget_host.h"
 
@@ -14,10 +15,6 @@ namespace {
 constexpr int kButtonWidth = 2;
 constexpr int kMinResizeWidth = 8;
 constexpr int kMinResizeHeight = 2;
-
-int16_t to16(int32_t v) {
-    return static_cast<int16_t>(v);
-}
 
 }  // namespace
 
@@ -60,7 +57,7 @@ Rect Window::geometry() const {
 
 Rect Window::getChildDrawableArea(Widget* /*childWidget*/) const {
     const Rect g = geometry();
-    return Rect(0, 1, g.width, to16(g.height - 1));
+    return Rect(0, 1, g.width, wrap16(g.height - 1));
 }
 
 int32_t Window::addEventListener(const std::string& eventName, std::any callback) {
@@ -78,11 +75,11 @@ void Window::draw() {
     const int32_t w = g.width;
     if (resizeMode) {
         const int32_t h = g.height - 1;
-        resizeHandles[0].setGeometry(Rect(0, to16(h / 2 - 1), 2, 2));
-        resizeHandles[1].setGeometry(Rect(0, to16(h - 1), 2, 1));
-        resizeHandles[2].setGeometry(Rect(to16(w / 2 - 2), to16(h - 1), 4, 1));
-        resizeHandles[3].setGeometry(Rect(to16(w - 2), to16(h - 1), 2, 1));
-        resizeHandles[4].setGeometry(Rect(to16(w - 2), to16(h / 2 - 1), 2, 2));
+        resizeHandles[0].setGeometry(Rect(0, wrap16(h / 2 - 1), 2, 2));
+        resizeHandles[1].setGeometry(Rect(0, wrap16(h - 1), 2, 1));
+        resizeHandles[2].setGeometry(Rect(wrap16(w / 2 - 2), wrap16(h - 1), 4, 1));
+        resizeHandles[3].setGeometry(Rect(wrap16(w - 2), wrap16(h - 1), 2, 1));
+        resizeHandles[4].setGeometry(Rect(wrap16(w - 2), wrap16(h / 2 - 1), 2, 2));
     }
 
     LifeGuard guard(*this);
@@ -90,15 +87,15 @@ void Window::draw() {
     if (!guard.alive() || !visible) return;
 
     Painter painter(*this);
-    const Rect titleRow(0, 0, to16(w), 1);
+    const Rect titleRow(0, 0, wrap16(w), 1);
     painter.fill(titleRow, titleBgColor);
     painter.drawText(titleRow, title, titleFgColor, titleBgColor);
 
     const Color white(255, 255, 255);
     const Color toggleColor = resizeMode ? Color(0, 200, 0) : Color(127, 127, 127);
-    painter.drawText(Rect(to16(w - 2), 0, kButtonWidth, 1), "  ", white, Color(255, 0, 0));
-    painter.drawText(Rect(to16(w - 4), 0, kButtonWidth, 1), "  ", white, Color(0, 162, 232));
-    painter.drawText(Rect(to16(w - 6), 0, kButtonWidth, 1), "  ", white, toggleColor);
+    painter.drawText(Rect(wrap16(w - 2), 0, kButtonWidth, 1), "  ", white, Color(255, 0, 0));
+    painter.drawText(Rect(wrap16(w - 4), 0, kButtonWidth, 1), "  ", white, Color(0, 162, 232));
+    painter.drawText(Rect(wrap16(w - 6), 0, kButtonWidth, 1), "  ", white, toggleColor);
 }
 
 EventProcessResult Window::mouseEvent(const MouseEvent& event) {
@@ -124,10 +121,10 @@ EventProcessResult Window::mouseEvent(const MouseEvent& event) {
             // bar. A zero-width maximised window has no proportion to keep.
             const double fraction = w > 0 ? static_cast<double>(x) / w : 0.0;
             const auto offset = static_cast<int32_t>(std::trunc(fraction * rw));
-            next = Rect(to16(x - offset), to16(y), to16(rw), to16(rh));
+            next = Rect(wrap16(x - offset), wrap16(y), wrap16(rw), wrap16(rh));
         } else {
             const Rect g = geometry();
-            next = Rect(to16(g.x + x - event.drag_lastX), to16(g.y + y), g.width, g.height);
+            next = Rect(wrap16(g.x + x - event.drag_lastX), wrap16(g.y + y), g.width, g.height);
         }
         setGeometry(next);
         return EventProcessResult::Finished;
@@ -197,7 +194,7 @@ void Window::resizeByHandle(WindowResizeHandle* handle, const MouseEvent& event)
     if (movesBottomEdge) nh = g.height + dy;
     if ((movesLeftEdge || movesRightEdge) && nw < kMinResizeWidth) return;
     if (movesBottomEdge && nh < kMinResizeHeight) return;
-    setGeometry(Rect(to16(nx), g.y, to16(nw), to16(nh)));
+    setGeometry(Rect(wrap16(nx), g.y, wrap16(nw), wrap16(nh)));
 }
 
 }  // namespace vellum
