@@ -7,12 +7,14 @@
 
 #include "support/expect_error.h"
 #include "support/screen_harness.h"
+#include "support/test_host.h"
 #include "support/widget_test_util.h"
 #include "widgets/button.h"
 
 using namespace vellum;
 using vellum::testing::backgroundPicture;
 using vellum::testing::foregroundPicture;
+using vellum::testing::TestHost;
 using Rows = std::vector<std::string>;
 
 namespace {
@@ -52,27 +54,27 @@ TEST(ButtonTest, MinimumSizeFollowsTextUnlessOverridden) {
 }
 
 TEST(ButtonTest, TextIsCentredOnAGreyBlock) {
-    ScreenHarness h(20, 12);
+    TestHost h(20, 12);
     Button b("你", nullptr);
     b.setGeometry({3, 7, 7, 3});
     b.setBackgroundColor(Color(200, 0, 0));  // covered by the grey fill
     b.show();
-    h.frame();
-    EXPECT_EQ(h.region(2, 7, 9, 3), (Rows{
-                                        "         ",
-                                        "   你    ",
-                                        "         ",
-                                    }));
-    EXPECT_EQ(backgroundPicture(h, 2, 7, 9, 3, kGreys), (Rows{
-                                                            " uuuuuuu ",
-                                                            " uuuuuuu ",
-                                                            " uuuuuuu ",
-                                                        }));
+    h.draw();
+    EXPECT_EQ(h.rows(2, 7, 9, 3), (Rows{
+                                      "         ",
+                                      "   你    ",
+                                      "         ",
+                                  }));
+    EXPECT_EQ(h.backgroundPicture(2, 7, 9, 3, kGreys), (Rows{
+                                                           " uuuuuuu ",
+                                                           " uuuuuuu ",
+                                                           " uuuuuuu ",
+                                                       }));
     EXPECT_EQ(h.cell(5, 8).fg, kWhite);
 }
 
 TEST(ButtonTest, TextWiderThanTheButtonIsCutAtACharacterBoundary) {
-    ScreenHarness h(20, 12);
+    TestHost h(20, 12);
     struct Case {
         std::string text;
         int16_t width;
@@ -87,8 +89,8 @@ TEST(ButtonTest, TextWiderThanTheButtonIsCutAtACharacterBoundary) {
         Button b(c.text, nullptr);
         b.setGeometry({2, 8, c.width, 1});
         b.show();
-        h.frame();
-        EXPECT_EQ(h.region(2, 8, c.width, 1), (Rows{c.shown})) << c.text << " in " << c.width;
+        h.draw();
+        EXPECT_EQ(h.rows(2, 8, c.width, 1), (Rows{c.shown})) << c.text << " in " << c.width;
         b.hide();
     }
 }

@@ -7,6 +7,7 @@
 
 #include "support/expect_error.h"
 #include "support/screen_harness.h"
+#include "support/test_host.h"
 #include "widgets/radio_button.h"
 #include "widgets/radio_button_group.h"
 
@@ -14,6 +15,7 @@ namespace vellum {
 namespace {
 
 using Rows = std::vector<std::string>;
+using testing::TestHost;
 
 const char* const kUnchecked = "\xE2\x97\x8B";  // ○
 const char* const kChecked = "\xE2\x97\x8F";    // ●
@@ -24,9 +26,9 @@ std::function<void(bool)> logTo(std::vector<std::string>& log, const std::string
 
 TEST(RadioButtonDrawing, TheGlyphTakesTheMeasuredWidthAndTheTextFollowsIt) {
     for (int16_t radioWidth : {1, 2}) {
-        ScreenHarness::Options options;
+        TestHost::Options options;
         options.radioWidth = radioWidth;
-        ScreenHarness h(30, 10, options);
+        TestHost h(30, 10, options);
         RadioButton a("alpha");
         RadioButton b("beta");
         a.setGeometry(Rect(2, 7, 10, 1));
@@ -34,9 +36,9 @@ TEST(RadioButtonDrawing, TheGlyphTakesTheMeasuredWidthAndTheTextFollowsIt) {
         a.setChecked(true);
         a.show();
         b.show();
-        h.pump();
+        h.draw();
         // A wide glyph's right half reads as nothing, so only the padding differs.
-        EXPECT_EQ(h.region(2, 7, 10, 2),
+        EXPECT_EQ(h.rows(2, 7, 10, 2),
                   (Rows{std::string(kChecked) + "alpha" + std::string(10 - 5 - radioWidth, ' '),
                         std::string(kUnchecked) + "beta" + std::string(10 - 4 - radioWidth, ' ')}))
             << "radio width " << radioWidth;
@@ -45,7 +47,7 @@ TEST(RadioButtonDrawing, TheGlyphTakesTheMeasuredWidthAndTheTextFollowsIt) {
 }
 
 TEST(RadioButtonDrawing, KeepsTheBackgroundUnderItAndWrapsATallButton) {
-    ScreenHarness h(30, 10);
+    TestHost h(30, 10);
     Widget panel;
     panel.setGeometry(Rect(0, 6, 20, 4));
     panel.setBackgroundColor(Color(0, 0, 120));
@@ -53,8 +55,8 @@ TEST(RadioButtonDrawing, KeepsTheBackgroundUnderItAndWrapsATallButton) {
     RadioButton r("abcdef", &panel);
     r.setGeometry(Rect(1, 1, 4, 2));
     r.show();
-    h.pump();
-    EXPECT_EQ(h.region(1, 7, 4, 2), (Rows{std::string(kUnchecked) + "abc", " def"}));
+    h.draw();
+    EXPECT_EQ(h.rows(1, 7, 4, 2), (Rows{std::string(kUnchecked) + "abc", " def"}));
     EXPECT_EQ(h.cell(1, 7).bg, Color(0, 0, 120));
     EXPECT_EQ(h.cell(3, 8).bg, Color(0, 0, 120));
 }

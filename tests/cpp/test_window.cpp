@@ -8,6 +8,7 @@
 
 #include "support/expect_error.h"
 #include "support/screen_harness.h"
+#include "support/test_host.h"
 #include "support/widget_test_util.h"
 #include "widgets/window.h"
 #include "widgets/window_resize_handle.h"
@@ -16,6 +17,7 @@ using namespace vellum;
 using vellum::testing::backgroundPicture;
 using vellum::testing::ColorKey;
 using vellum::testing::dragAlong;
+using vellum::testing::TestHost;
 using Rows = std::vector<std::string>;
 
 namespace {
@@ -63,19 +65,19 @@ MouseEvent dragEvent(int16_t fromX, int16_t fromY, int16_t toX, int16_t toY) {
 }  // namespace
 
 TEST(WindowTest, NewWindowShowsTitleButtonsAndGreyClientArea) {
-    ScreenHarness h(40, 14);
+    TestHost h(40, 14);
     Window w;
     w.setGeometry({4, 8, 30, 4});
     w.show();
-    h.frame();
+    h.draw();
 
-    EXPECT_EQ(h.region(3, 8, 32, 4), (Rows{
-                                         " Default Window Title           ",
-                                         "                                ",
-                                         "                                ",
-                                         "                                ",
-                                     }));
-    EXPECT_EQ(backgroundPicture(h, 3, 8, 32, 4, kWindowColors),
+    EXPECT_EQ(h.rows(3, 8, 32, 4), (Rows{
+                                       " Default Window Title           ",
+                                       "                                ",
+                                       "                                ",
+                                       "                                ",
+                                   }));
+    EXPECT_EQ(h.backgroundPicture(3, 8, 32, 4, kWindowColors),
               (Rows{
                   " WWWWWWWWWWWWWWWWWWWWWWWWggbbrr ",
                   " .............................. ",
@@ -86,26 +88,26 @@ TEST(WindowTest, NewWindowShowsTitleButtonsAndGreyClientArea) {
 }
 
 TEST(WindowTest, TitleIsCutAtTheWindowEdgeUnderTheButtons) {
-    ScreenHarness h(40, 14);
+    TestHost h(40, 14);
     Window w;
     w.setTitle("A rather long title");
     w.setTitleColor(Color(1, 2, 3), Color(200, 200, 0));
     w.setGeometry({2, 8, 12, 2});
     w.show();
-    h.frame();
-    EXPECT_EQ(h.region(2, 8, 13, 1), (Rows{"A rath       "}));
-    EXPECT_EQ(backgroundPicture(h, 2, 8, 13, 1,
-                                {{'Y', Color(200, 200, 0)},
-                                 {'g', kToggleOff},
-                                 {'b', kBlue},
-                                 {'r', kRed},
-                                 {' ', kBlack}}),
+    h.draw();
+    EXPECT_EQ(h.rows(2, 8, 13, 1), (Rows{"A rath       "}));
+    EXPECT_EQ(h.backgroundPicture(2, 8, 13, 1,
+                                  {{'Y', Color(200, 200, 0)},
+                                   {'g', kToggleOff},
+                                   {'b', kBlue},
+                                   {'r', kRed},
+                                   {' ', kBlack}}),
               (Rows{"YYYYYYggbbrr "}));
     EXPECT_EQ(h.cell(2, 8).fg, Color(1, 2, 3));
 }
 
 TEST(WindowTest, ChildrenLiveBelowTheTitleRow) {
-    ScreenHarness h(40, 14);
+    TestHost h(40, 14);
     Window w;
     w.setGeometry({2, 7, 20, 10});
     EXPECT_EQ(w.getChildDrawableArea(nullptr), Rect(0, 1, 20, 9));
@@ -115,12 +117,12 @@ TEST(WindowTest, ChildrenLiveBelowTheTitleRow) {
     child.setBackgroundColor(kRed);
     child.show();
     w.show();
-    h.frame();
-    EXPECT_EQ(backgroundPicture(h, 2, 7, 6, 3, kWindowColors), (Rows{
-                                                                   "WWWWWW",
-                                                                   ".rrr..",
-                                                                   "......",
-                                                               }));
+    h.draw();
+    EXPECT_EQ(h.backgroundPicture(2, 7, 6, 3, kWindowColors), (Rows{
+                                                                  "WWWWWW",
+                                                                  ".rrr..",
+                                                                  "......",
+                                                              }));
 }
 
 TEST(WindowTest, MaximiseButtonFillsTheScreenAndRestoresTheOldRectangle) {
