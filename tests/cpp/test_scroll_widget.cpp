@@ -3,10 +3,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "support/event_log.h"
 #include "support/screen_harness.h"
+#include "support/test_host.h"
 #include "support/widget_test_util.h"
 #include "widgets/label.h"
 #include "widgets/scroll_widget.h"
@@ -19,6 +21,7 @@ using Rows = std::vector<std::string>;
 using testing::backgroundPicture;
 using testing::ColorKey;
 using testing::dragAlong;
+using testing::TestHost;
 
 const Color kChildBlue(0, 0, 150);
 const std::vector<ColorKey> kKeys{{'C', kChildBlue},
@@ -36,15 +39,18 @@ void PrintTo(const Offsets& o, std::ostream* os) {
     *os << "{v " << o.vertical << ", h " << o.horizontal << "}";
 }
 
-// A scroll area placed on screen below the statistics overlay, holding one
-// coloured child.
-class ScrollTest : public ::testing::Test {
+// A scroll area holding one coloured child, placed below where the engine's
+// statistics overlay would be. Drawing tests run it on the test host's bare
+// canvas (ScrollDrawing); tests that send input run it in an engine on an
+// in-memory console (ScrollTest).
+template <typename Host>
+class ScrollFixture : public ::testing::Test {
 protected:
     static constexpr int16_t kX = 2;
     static constexpr int16_t kY = 6;
 
-    ScrollTest() : ScrollTest(ScreenHarness::Options{}) {}
-    explicit ScrollTest(ScreenHarness::Options options) : h(40, 20, options) {}
+    ScrollFixture() : ScrollFixture(typename Host::Options{}) {}
+    explicit ScrollFixture(typename Host::Options options) : h(40, 20, options) {}
 
     void place(int16_t width, int16_t height, bool vertical, bool horizontal, Rect child) {
         area.setGeometry(Rect(kX, kY, width, height));
@@ -57,23 +63,46 @@ protected:
 
     Offsets offsets() const { return {area.getVerticalOffset(), area.getHorizontalOffset()}; }
 
-    Rows picture() {
-        return backgroundPicture(h, kX, kY, area.geometry().width, area.geometry().height, kKeys);
+    // One frame.
+    void render() {
+        if constexpr (std::is_same_v<Host, TestHost>) {
+            h.draw();
+        } else {
+            h.pump();
+        }
     }
+    Rows region(int x, int y, int width, int height) {
+        if constexpr (std::is_same_v<Host, TestHost>) {
+            return h.rows(x, y, width, height);
+        } else {
+            return h.region(x, y, width, height);
+        }
+    }
+    Rows picture(int x, int y, int width, int height) {
+        if constexpr (std::is_same_v<Host, TestHost>) {
+            return h.backgroundPicture(x, y, width, height, kKeys);
+        } else {
+            return backgroundPicture(h, x, y, width, height, kKeys);
+        }
+    }
+    Rows picture() { return picture(kX, kY, area.geometry().width, area.geometry().height); }
 
-    ScreenHarness h;
+    Host h;
     ScrollWidget area;
     Widget content{&area};
 };
 
-TEST_F(ScrollTest, BothBarsWithProportionalThumbsFollowTheOffsets) {
+using ScrollTest = ScrollFixture<ScreenHarness>;
+using ScrollDrawing = ScrollFixture<TestHost>;
+
+TEST_F(ScrollDrawing, BothBarsWithProportionalThumbsFollowTheOffsets) {
     place(20, 10, true, true, Rect(0, 0, 30, 25));
     EXPECT_EQ(area.getChildDrawableArea(&content), Rect(0, 0, 18, 9));
     area.setOffsets(100, 100);
     EXPECT_EQ(offsets(), (Offsets{16, 12}));
     area.setOffsets(0, 0);
 
-    h.pump();
+    render();
     // Track 8 rows, content 25: a 2-row thumb; track 14 columns, content 30: 6 columns.
     // clang-format off
     EXPECT_EQ(picture(), (Rows{"CCCCCCCCCCCCCCCCCCTT",
@@ -91,13 +120,13 @@ TEST_F(ScrollTest, BothBarsWithProportionalThumbsFollowTheOffsets) {
     area.scrollToBottom();
     EXPECT_EQ(offsets(), (Offsets{16, 0}));
     EXPECT_EQ(area.getChildDrawableArea(&content), Rect(0, -16, 18, 25));
-    h.pump();
+    render();
     EXPECT_EQ(picture()[6], "CCCCCCCCCCCCCCCCCCTT");
     EXPECT_EQ(picture()[7], "CCCCCCCCCCCCCCCCCCHH");
     EXPECT_EQ(picture()[8], "CCCCCCCCCCCCCCCCCCHH");
 }
 
-TEST_F(ScrollTest, ScrolledChildrenAreShiftedAndClippedAtTheBars) {
+TEST_F(ScrollDrawing, ScrolledChildrenAreShiftedAndClippedAtTheBars) {
     place(12, 6, true, true, Rect(0, 0, 0, 0));
     Label text(
         "abcdefghijklmn\nABCDEFGHIJKLMN\n0123456789!@#$\nnopqrstuvwxyz.\n"
@@ -109,19 +138,18 @@ TEST_F(ScrollTest, ScrolledChildrenAreShiftedAndClippedAtTheBars) {
     area.setOffsets(100, 100);
     EXPECT_EQ(offsets(), (Offsets{2, 4}));
     area.setOffsets(1, 2);
-    h.pump();
-    EXPECT_EQ(h.region(kX, kY, 10, 5),
+    render();
+    EXPECT_EQ(region(kX, kY, 10, 5),
               (Rows{"CDEFGHIJKL", "23456789!@", "pqrstuvwxy", "PQRSTUVWXY", "76543210;:"}));
     // The bars are drawn over the children; track 4, content 7 rows: thumb 2
     // rows at (4 - 2) * 1 / (7 - 5) = 1.
-    EXPECT_EQ(backgroundPicture(h, kX + 9, kY, 3, 6, kKeys),
-              (Rows{".TT", ".TT", ".HH", ".HH", ".TT", "TTT"}));
+    EXPECT_EQ(picture(kX + 9, kY, 3, 6), (Rows{".TT", ".TT", ".HH", ".HH", ".TT", "TTT"}));
 }
 
 // A child away from the child area's corner, scrolled both ways, is drawn
 // where the offsets put it and clipped there, not where an unscrolled one
 // would be.
-TEST_F(ScrollTest, ScrolledChildAwayFromTheCornerIsDrawnWhereItLies) {
+TEST_F(ScrollDrawing, ScrolledChildAwayFromTheCornerIsDrawnWhereItLies) {
     place(12, 6, true, true, Rect(0, 0, 30, 25));
     Label mark("X", &area);
     mark.setGeometry(Rect(3, 2, 1, 1));
@@ -130,18 +158,18 @@ TEST_F(ScrollTest, ScrolledChildAwayFromTheCornerIsDrawnWhereItLies) {
     wide.setGeometry(Rect(6, 4, 4, 1));
     wide.show();
     area.setOffsets(1, 2);
-    h.pump();
-    EXPECT_EQ(h.region(kX, kY, 9, 4), (Rows{"         ", " X       ", "         ", "    wxyz "}));
+    render();
+    EXPECT_EQ(region(kX, kY, 9, 4), (Rows{"         ", " X       ", "         ", "    wxyz "}));
 
     // Scrolled past its left edge: only the part still inside the area shows.
     area.setOffsets(1, 8);
-    h.pump();
-    EXPECT_EQ(h.region(kX, kY, 4, 4), (Rows{"    ", "    ", "    ", "yz  "}));
+    render();
+    EXPECT_EQ(region(kX, kY, 4, 4), (Rows{"    ", "    ", "    ", "yz  "}));
 }
 
 // Grandchildren of scrolled contents: a column of labels in a layout, scrolled
 // down, shows exactly its rows that the offset brings into view.
-TEST_F(ScrollTest, LayoutOfLabelsScrolledDownShowsItsLowerRows) {
+TEST_F(ScrollDrawing, LayoutOfLabelsScrolledDownShowsItsLowerRows) {
     place(12, 5, true, false, Rect(0, 0, 0, 0));
     VerticalLayoutWidget column(&area);
     column.setGeometry(Rect(0, 0, 8, 8));
@@ -154,12 +182,12 @@ TEST_F(ScrollTest, LayoutOfLabelsScrolledDownShowsItsLowerRows) {
     }
     area.setOffsets(3, 0);
     ASSERT_EQ(offsets(), (Offsets{3, 0}));
-    h.pump();
-    EXPECT_EQ(h.region(kX, kY, 6, 6),
+    render();
+    EXPECT_EQ(region(kX, kY, 6, 6),
               (Rows{"row3  ", "row4  ", "row5  ", "row6  ", "row7  ", "      "}));
 }
 
-TEST_F(ScrollTest, FittingContentAndSwitchedOffBarsKeepOffsetsAtZero) {
+TEST_F(ScrollDrawing, FittingContentAndSwitchedOffBarsKeepOffsetsAtZero) {
     place(20, 10, true, true, Rect(0, 0, 5, 5));
     area.setOffsets(100, 100);
     EXPECT_EQ(offsets(), (Offsets{0, 0}));
@@ -273,25 +301,25 @@ TEST_F(ScrollTest, AThumbAsLongAsItsTrackMovesToEitherEnd) {
     EXPECT_EQ(offsets(), (Offsets{0, 14}));
 }
 
-class ScrollArrowTest : public ScrollTest, public ::testing::WithParamInterface<int16_t> {
+class ScrollArrowTest : public ScrollDrawing, public ::testing::WithParamInterface<int16_t> {
 protected:
-    static ScreenHarness::Options withArrowWidth(int16_t width) {
-        ScreenHarness::Options options;
+    static TestHost::Options withArrowWidth(int16_t width) {
+        TestHost::Options options;
         options.arrowWidth = width;
         return options;
     }
-    ScrollArrowTest() : ScrollTest(withArrowWidth(GetParam())) {}
+    ScrollArrowTest() : ScrollDrawing(withArrowWidth(GetParam())) {}
 };
 
 TEST_P(ScrollArrowTest, ArrowsCoverTwoColumnsWhateverTheGlyphWidth) {
     place(10, 5, true, true, Rect(0, 0, 3, 3));
-    h.pump();
+    render();
     // A glyph one column wide is followed by a space; a wide one's right half reads as nothing.
     std::string pad = GetParam() == 2 ? "" : " ";
-    EXPECT_EQ(h.region(kX + 8, kY, 2, 1), (Rows{"\xE2\x86\x91" + pad}));
-    EXPECT_EQ(h.region(kX + 8, kY + 4, 2, 1), (Rows{"\xE2\x86\x93" + pad}));
-    EXPECT_EQ(h.region(kX, kY + 4, 2, 1), (Rows{"\xE2\x86\x90" + pad}));
-    EXPECT_EQ(h.region(kX + 6, kY + 4, 2, 1), (Rows{"\xE2\x86\x92" + pad}));
+    EXPECT_EQ(region(kX + 8, kY, 2, 1), (Rows{"\xE2\x86\x91" + pad}));
+    EXPECT_EQ(region(kX + 8, kY + 4, 2, 1), (Rows{"\xE2\x86\x93" + pad}));
+    EXPECT_EQ(region(kX, kY + 4, 2, 1), (Rows{"\xE2\x86\x90" + pad}));
+    EXPECT_EQ(region(kX + 6, kY + 4, 2, 1), (Rows{"\xE2\x86\x92" + pad}));
     EXPECT_EQ(h.cell(kX + 6, kY + 4).fg, Color(255, 255, 255));
     EXPECT_EQ(h.cell(kX + 6, kY + 4).bg, Color(100, 100, 100));
 }

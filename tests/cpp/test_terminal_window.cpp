@@ -5,6 +5,7 @@
 
 #include "support/expect_error.h"
 #include "support/screen_harness.h"
+#include "support/test_host.h"
 #include "support/widget_test_util.h"
 #include "widgets/terminal_window.h"
 
@@ -14,6 +15,7 @@ namespace {
 using Rows = std::vector<std::string>;
 using testing::backgroundPicture;
 using testing::ColorKey;
+using testing::TestHost;
 
 const std::vector<ColorKey> kKeys{{'.', Color(0, 0, 0)},       {'T', Color(100, 100, 100)},
                                   {'H', Color(200, 200, 200)}, {'W', Color(255, 255, 255)},
@@ -38,12 +40,30 @@ protected:
     TerminalWindow term;
 };
 
-TEST_F(TerminalWindowTest, StartsTitledWithAnEmptyBlackView) {
-    h.pump();
-    EXPECT_EQ(h.region(kX, kY, 20, 1), (Rows{"终端窗口            "}));
+// The same window drawn by the test host on a bare canvas, for the tests that
+// only look at cells.
+class TerminalWindowDrawing : public ::testing::Test {
+protected:
+    static constexpr int16_t kX = 2;
+    static constexpr int16_t kY = 6;
+
+    TerminalWindowDrawing() {
+        term.setGeometry(Rect(kX, kY, 20, 8));
+        term.show();
+    }
+
+    Rows textRows(int rows) { return h.rows(kX, kY + 1, 18, rows); }
+
+    TestHost h{40, 20};
+    TerminalWindow term;
+};
+
+TEST_F(TerminalWindowDrawing, StartsTitledWithAnEmptyBlackView) {
+    h.draw();
+    EXPECT_EQ(h.rows(kX, kY, 20, 1), (Rows{"终端窗口            "}));
     EXPECT_EQ(term.getOutputText(), "");
     // clang-format off
-    EXPECT_EQ(backgroundPicture(h, kX, kY, 20, 8, kKeys),
+    EXPECT_EQ(h.backgroundPicture(kX, kY, 20, 8, kKeys),
               (Rows{"WWWWWWWWWWWWWWggbbrr",
                     "..................TT",
                     "..................TT",
@@ -55,28 +75,28 @@ TEST_F(TerminalWindowTest, StartsTitledWithAnEmptyBlackView) {
     // clang-format on
 }
 
-TEST_F(TerminalWindowTest, PiecesWithoutALineFeedContinueTheRow) {
+TEST_F(TerminalWindowDrawing, PiecesWithoutALineFeedContinueTheRow) {
     term.write("ab");
     term.write("cd\nef");
-    h.pump();
+    h.draw();
     EXPECT_EQ(term.getOutputText(), "abcd\nef");
     EXPECT_EQ(textRows(2), (Rows{"abcd              ", "ef                "}));
 }
 
-TEST_F(TerminalWindowTest, WritingMoreRowsThanFitShowsTheLastAtTheBottom) {
+TEST_F(TerminalWindowDrawing, WritingMoreRowsThanFitShowsTheLastAtTheBottom) {
     // Written before the window has ever been drawn: the view is measured
     // against the window all the same.
     for (int i = 0; i < 10; ++i) term.write("line" + std::to_string(i) + (i < 9 ? "\n" : ""));
-    h.pump();
+    h.draw();
     EXPECT_EQ(textRows(6),
               (Rows{"line4             ", "line5             ", "line6             ",
                     "line7             ", "line8             ", "line9             "}));
     // Track 5 rows, 10 rows of text: a 2-row thumb at the end of the track.
-    EXPECT_EQ(backgroundPicture(h, kX + 18, kY + 1, 2, 7, kKeys),
+    EXPECT_EQ(h.backgroundPicture(kX + 18, kY + 1, 2, 7, kKeys),
               (Rows{"TT", "TT", "TT", "TT", "HH", "HH", "TT"}));
 
     term.write("\nline10");
-    h.pump();
+    h.draw();
     EXPECT_EQ(textRows(6).back(), "line10            ");
 }
 
