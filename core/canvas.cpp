@@ -114,14 +114,19 @@ void Canvas::drawTextImpl(const Rect& rect, std::string_view text, TextColors co
     const Clip clip = clipToGrid(rect, canvasWidth, canvasHeight);
     if (clip.empty()) return;
     size_t p = 0;
+    // Read once per call, so one text is never laid out by two rules.
+    const WidthRule rule = getWidthRule();
+    const bool unicode = rule == WidthRule::Unicode;
+    const int32_t rowEnd = clip.x + clip.columns;
     for (int32_t row = clip.y; row < clip.y + clip.rows; ++row) {
-        const std::string_view chunk = limitStrPrintWidth(text, uint32_t(clip.columns), p);
+        const std::string_view chunk = limitStrPrintWidth(text, uint32_t(clip.columns), p, rule);
         // An empty chunk means the text is used up or its next character is
         // wider than a row: every later row would get the same empty chunk.
         if (chunk.empty()) return;
         int32_t column = clip.x;
-        // The chunk was counted with every non-ASCII character as 2 columns, so
-        // the cell after a wide character always lies inside the row.
+        // Under Fixed the chunk was counted with every non-ASCII character as 2
+        // columns, and under Unicode with the widths used here, so the cell
+        // after a wide character always lies inside the row.
         for (size_t pos = 0; pos < chunk.size();) {
             const size_t len =
                 std::min<size_t>(utf8CharLength(chunk, pos), sizeof(Utf8Char::bytes));
@@ -129,11 +134,18 @@ void Canvas::drawTextImpl(const Rect& rect, std::string_view text, TextColors co
             for (size_t i = 0; i < len; ++i) u8c.bytes[i] = chunk[pos + i];
             pos += len;
 
+            const uint8_t width = getPrintWidth(u8c, rule);
+            // Under Unicode a zero-width character (a combining mark) is not
+            // drawn: it has no cell of its own, and a cell holds one character.
+            if (unicode && width == 0) continue;
+            // Glyph widths measured anew while drawing could disagree with the
+            // chunk's; the row's end holds regardless.
+            if (column + (width == 1 ? 1 : 2) > rowEnd) break;
             Pixel& cell = at(column, row);
             cell.character = u8c;
             if (colors != TextColors::None) cell.foregroundColor = fgColor;
             if (colors == TextColors::Both) cell.backgroundColor = bgColor;
-            if (getPrintWidth(u8c) == 1) {
+            if (width == 1) {
                 column += 1;
             } else {
                 at(column + 1, row).character = Utf8Char();

@@ -24,10 +24,6 @@ std::atomic<int32_t> measuredArrowWidth{0};
 // between frames lays out and draws the next frame entirely by the new rule.
 std::atomic<WidthRule> widthRule{WidthRule::Fixed};
 
-bool unicodeRule() {
-    return widthRule.load(std::memory_order_relaxed) == WidthRule::Unicode;
-}
-
 // A non-ASCII character under the Unicode rule. Characters the terminal does
 // not print keep one column: the frame encoder shows them as a blank there, so
 // neither the text around them nor a cursor moving over them loses its place.
@@ -115,9 +111,13 @@ std::string u8cArrayToString(const std::vector<Utf8Char>& u8cArray) {
 }
 
 uint8_t getPrintWidth(const Utf8Char& u8c) {
+    return getPrintWidth(u8c, getWidthRule());
+}
+
+uint8_t getPrintWidth(const Utf8Char& u8c, WidthRule rule) {
     if (u8c.isAscii()) return 1;
     const uint32_t w = u8c.word();
-    const bool unicode = unicodeRule();
+    const bool unicode = rule == WidthRule::Unicode;
     bool glyph = true;
     uint8_t measured = 0;
     if (w == RADIO_BTN_UNCHECKED.word() || w == RADIO_BTN_CHECKED.word()) {
@@ -137,9 +137,10 @@ uint8_t getPrintWidth(const Utf8Char& u8c) {
 
 int32_t getPrintWidth(std::string_view str) {
     int64_t sum = 0;
+    const WidthRule rule = getWidthRule();
     for (size_t pos = 0; pos < str.size();) {
         size_t len = utf8CharLength(str, pos);
-        sum += len == 1 ? 1 : getPrintWidth(charAt(str, pos, len));
+        sum += len == 1 ? 1 : getPrintWidth(charAt(str, pos, len), rule);
         pos += len;
     }
     return saturate(sum);
@@ -147,15 +148,21 @@ int32_t getPrintWidth(std::string_view str) {
 
 int32_t getPrintWidth(const std::vector<Utf8Char>& u8cArray) {
     int64_t sum = 0;
-    for (const Utf8Char& u8c : u8cArray) sum += getPrintWidth(u8c);
+    const WidthRule rule = getWidthRule();
+    for (const Utf8Char& u8c : u8cArray) sum += getPrintWidth(u8c, rule);
     return saturate(sum);
 }
 
 std::string_view limitStrPrintWidth(std::string_view str, uint32_t width, size_t beginByte) {
+    return limitStrPrintWidth(str, width, beginByte, getWidthRule());
+}
+
+std::string_view limitStrPrintWidth(std::string_view str, uint32_t width, size_t beginByte,
+                                    WidthRule rule) {
     if (beginByte > str.size()) throw std::out_of_range("invalid string_view position");
     uint64_t sum = 0;
     size_t pos = beginByte;
-    const bool unicode = unicodeRule();
+    const bool unicode = rule == WidthRule::Unicode;
     while (pos < str.size()) {
         const size_t len =
             static_cast<unsigned char>(str[pos]) < 0x80 ? 1 : utf8CharLength(str, pos);
@@ -166,7 +173,7 @@ std::string_view limitStrPrintWidth(std::string_view str, uint32_t width, size_t
         if (len == 1) {
             sum += 1;
         } else {
-            sum += unicode ? getPrintWidth(charAt(str, pos, len)) : 2;
+            sum += unicode ? getPrintWidth(charAt(str, pos, len), rule) : 2;
         }
         if (sum > width) break;
         pos += len;

@@ -37,6 +37,9 @@ WidthRule getWidthRule();
 // character its terminal width, with characters the terminal does not print
 // (and broken sequences) counted as one column.
 uint8_t getPrintWidth(const Utf8Char& u8c);
+// The same by a rule given, for a walk that must measure every character by
+// one rule even if another thread switches it meanwhile.
+uint8_t getPrintWidth(const Utf8Char& u8c, WidthRule rule);
 int32_t getPrintWidth(std::string_view str);
 int32_t getPrintWidth(const std::vector<Utf8Char>& u8cArray);
 
@@ -45,6 +48,8 @@ int32_t getPrintWidth(const std::vector<Utf8Char>& u8cArray);
 // getPrintWidth under Unicode (zero-width characters join the run). Throws std::out_of_range
 // "invalid string_view position" when beginByte lies past the end.
 std::string_view limitStrPrintWidth(std::string_view str, uint32_t width, size_t beginByte = 0);
+std::string_view limitStrPrintWidth(std::string_view str, uint32_t width, size_t beginByte,
+                                    WidthRule rule);
 
 // (rows, widest row) of text split at line feeds.
 std::pair<int32_t, int32_t> getMultiRowPrintSize(std::string_view str);

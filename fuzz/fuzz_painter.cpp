@@ -1,7 +1,8 @@
 // Draws arbitrary text, fills and pixels through painters of a root widget,
 // its child and its grandchild, with arbitrary geometries and child areas
 // (scrolled, negative, beyond the screen, at the ends of the 16-bit range),
-// inside real frames of an engine on the in-memory console. Besides memory
+// inside real frames of an engine on the in-memory console, under both width
+// rules. Besides memory
 // safety it checks the painter's promise to the rest of the screen: outside
 // a widget's real drawable area a painter never changes a colour and changes
 // a character only into a space (breaking up a wide character's pair).
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "console/virtual_device.h"
+#include "core/utf8.h"
 #include "engine/tui.h"
 #include "engine/tui_probe.h"
 #include "widgets/painter.h"
@@ -79,7 +81,9 @@ Utf8Char character(FuzzedDataProvider& in) {
         Utf8Char('\xE4', '\xBD', '\xA0'),  // a wide character
         RADIO_BTN_CHECKED,                 // measured 1 column
         ARROW_LEFT,                        // measured 2 columns
-        Utf8Char('\xC3', '\xA9'),
+        Utf8Char('\xC3', '\xA9'),          // 1 column under Unicode
+        Utf8Char('\xCC', '\x81'),          // a combining mark: 0 columns under Unicode
+        Utf8Char('\xE2', '\x94', '\x80'),  // box drawing: 1 column under Unicode
     };
     const size_t pick = in.ConsumeIntegralInRange<size_t>(0, std::size(palette));
     if (pick < std::size(palette)) return palette[pick];
@@ -221,6 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Never destroyed: the engine lives as long as the fuzzing process.
     static Engine& engine = *new Engine;
     FuzzedDataProvider in(data, size);
+    setWidthRule(in.ConsumeBool() ? WidthRule::Unicode : WidthRule::Fixed);
     engine.device->clearRecords();  // the device keeps every frame written otherwise
     engine.device->setWindow(in.ConsumeIntegralInRange<int16_t>(1, 48),
                              in.ConsumeIntegralInRange<int16_t>(1, 16));

@@ -1,5 +1,6 @@
 // Drives the UTF-8 walkers and the canvas drawing with arbitrary text, widths,
-// start positions and rectangles (negative ones included). The documented
+// start positions and rectangles (negative ones included), under both width
+// rules. The documented
 // errors are expected outcomes; anything else, a sanitizer report or a broken
 // invariant is a finding.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -28,10 +29,14 @@ bool isBadSequence(const std::invalid_argument& e) {
     return std::strcmp(e.what(), "不正确的UTF-8序列") == 0;
 }
 
-// Width by the cut's own rule: ASCII 1, every other character 2.
+// Width by the cut's own rule: under Fixed ASCII 1 and every other character
+// 2 (the measured glyph widths are not used); under Unicode what drawing uses.
 uint64_t cutWidth(std::string_view s) {
     uint64_t sum = 0;
-    for (const Utf8Char& c : getUtf8Chars(s)) sum += c.isAscii() ? 1 : 2;
+    const bool fixed = getWidthRule() == WidthRule::Fixed;
+    for (const Utf8Char& c : getUtf8Chars(s)) {
+        sum += c.isAscii() ? 1 : fixed ? 2 : getPrintWidth(c);
+    }
     return sum;
 }
 
@@ -142,6 +147,7 @@ void checkCanvas(FuzzedDataProvider& in, std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
+    setWidthRule(in.ConsumeBool() ? WidthRule::Unicode : WidthRule::Fixed);
     setMeasuredGlyphWidths(in.ConsumeIntegral<int32_t>(), in.ConsumeIntegral<int32_t>());
     const uint32_t width = in.ConsumeBool() ? in.ConsumeIntegralInRange<uint32_t>(0, 64)
                                             : in.ConsumeIntegral<uint32_t>();

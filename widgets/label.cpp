@@ -25,7 +25,7 @@ void Label::setText(const std::string& newText) {
 }
 
 void Label::appendText(std::string_view more) {
-    if (measuredFor_ != text.size()) {
+    if (measuredFor_ != text.size() || measuredRule_ != getWidthRule()) {
         measuredEnd_ = 0;
         measuredRows_ = 0;
         measuredWidest_ = 0;
@@ -33,6 +33,8 @@ void Label::appendText(std::string_view more) {
     measuredFor_ = SIZE_MAX;
     text.append(more);
     if (!autoResize) return;
+    measuredRule_ = getWidthRule();
+    sizedRule_ = measuredRule_;
 
     // The same size getMultiRowPrintSize gives, from the rows not yet measured.
     const std::string_view all(text);
@@ -72,6 +74,7 @@ Size Label::getMinimumSize() const {
 }
 
 void Label::resizeToContent() {
+    sizedRule_ = getWidthRule();
     const Size s = getMinimumSize();
     const Rect g = geometry();
     setGeometry(Rect(g.x, g.y, wrap16(s.width), wrap16(s.height)));
@@ -79,6 +82,7 @@ void Label::resizeToContent() {
 
 void Label::draw() {
     LifeGuard guard(*this);
+    if (autoResize && sizedRule_ && *sizedRule_ != getWidthRule()) resizeToContent();
     Widget::draw();
     if (!guard.alive() || !visible) return;
 

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/color.h"
 #include "core/size.h"
+#include "core/utf8.h"
 #include "widgets/widget.h"
 
 namespace vellum {
@@ -54,6 +56,10 @@ private:
     size_t measuredEnd_ = 0;
     int64_t measuredRows_ = 0;
     int32_t measuredWidest_ = 0;
+    WidthRule measuredRule_ = WidthRule::Fixed;
+    // The width rule of the last auto-resize; a frame drawn under another
+    // rule sizes the label again first.
+    std::optional<WidthRule> sizedRule_;
 };
 
 }  // namespace vellum

@@ -85,6 +85,14 @@ int32_t LineTextInput::addEventListener(const std::string& eventName, std::any c
     return id;
 }
 
+// Under Unicode a zero-width character (a combining mark) is drawn with the
+// character before it, so the cursor steps over both at once and never shows
+// between them. Under Fixed every character is a place of its own.
+bool LineTextInput::joinsPrevious(int index) const {
+    const Utf8Char& ch = chars[size_t(index)];
+    return getWidthRule() == WidthRule::Unicode && !ch.isAscii() && getPrintWidth(ch) == 0;
+}
+
 EventProcessResult LineTextInput::keyboardEvent(const KeyboardEvent& event) {
     // Listeners and callbacks may destroy the field; stop touching it then.
     LifeGuard guard(*this);
@@ -117,9 +125,11 @@ EventProcessResult LineTextInput::keyboardEvent(const KeyboardEvent& event) {
     } else if (event.eventType == KeyboardEventType::SpecialInput) {
         if (event.virtualKeyCode == SpecialVirtualKeyCode::LeftArrow && cursor > 0) {
             --cursor;
+            while (cursor > 0 && cursor < int(chars.size()) && joinsPrevious(cursor)) --cursor;
         } else if (event.virtualKeyCode == SpecialVirtualKeyCode::RightArrow &&
                    cursor < int(chars.size())) {
             ++cursor;
+            while (cursor < int(chars.size()) && joinsPrevious(cursor)) ++cursor;
         }
         restartBlink_();
     } else {
@@ -144,6 +154,7 @@ EventProcessResult LineTextInput::mouseEvent(const MouseEvent& event) {
         columns += width;
         ++i;
     }
+    while (i > 0 && i < count && joinsPrevious(i)) ++i;
     cursor = std::min(i, count);
     restartBlink_();
     ensureCursorVisible();

@@ -62,6 +62,7 @@ private:
     std::chrono::steady_clock::time_point now_() const;
     void restartBlink_();
     void notifyTextChanged_();
+    bool joinsPrevious(int index) const;
 
     Clock clock_;
 };

@@ -70,8 +70,11 @@ void Painter::setPixel(int16_t x, int16_t y, Pixel& pixel) {
 void Painter::put(Canvas& target, const Rect& g, int16_t x, int16_t y, Pixel& pixel) {
     const Utf8Char& ch = pixel.character;
     const bool ascii = ch.isAscii();
-    // A non-ASCII character needs two columns of the widget, whatever it measures.
-    if (x < 0 || x >= width || (!ascii && x + 1 >= width)) return;
+    const int printWidth = ascii ? 1 : getPrintWidth(ch);
+    // Under Fixed a non-ASCII character needs two columns of the widget,
+    // whatever it measures; under Unicode only a 2-column character does.
+    const bool needsTwo = getWidthRule() == WidthRule::Unicode ? printWidth >= 2 : !ascii;
+    if (x < 0 || x >= width || (needsTwo && x + 1 >= width)) return;
     if (y < 0 || y >= height) return;
     const int cx = originX + x;
     const int cy = originY + y;
@@ -79,7 +82,6 @@ void Painter::put(Canvas& target, const Rect& g, int16_t x, int16_t y, Pixel& pi
     if (g.x + x < 0 || g.y + y < 0) return;
     const int clipRight = clip.x + clip.width;
     if (cx < clip.x || cx >= clipRight || cy < clip.y || cy >= clip.y + clip.height) return;
-    const int printWidth = ascii ? 1 : getPrintWidth(ch);
     if (printWidth >= 2 && cx + 1 >= clipRight) return;
     // The right half of a character whose left half is clipped away.
     if (ch.empty() && cx - 1 < clip.x) {
@@ -102,7 +104,13 @@ inline void Painter::repairPair(Canvas& target, Pixel* cell, int cx) {
     if (old.empty()) {
         if (cx > 0) cell[-1].character = Utf8Char(' ');
     } else if (!old.isAscii() && cx + 1 < target.width()) {
-        cell[1].character = Utf8Char(' ');
+        // Under Fixed every non-ASCII character is taken for the left half of
+        // a pair; under Unicode only a 2-column one whose right half is there,
+        // so replacing an "é" leaves the letter after it alone.
+        if (getWidthRule() == WidthRule::Fixed ||
+            (getPrintWidth(old) >= 2 && cell[1].character.empty())) {
+            cell[1].character = Utf8Char(' ');
+        }
     }
 }
 
@@ -350,6 +358,8 @@ void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor,
     };
 
     const Utf8Char lineFeed('\n');
+    const WidthRule rule = getWidthRule();
+    const bool unicode = rule == WidthRule::Unicode;
     for (int k = 0; k < rect.height && !chars.done(); ++k) {
         int n = 0;
         while (!chars.done()) {
@@ -364,7 +374,14 @@ void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor,
                 }
             }
             const Utf8Char& ch = chars.current();
-            const bool wide = !ch.isAscii() && getPrintWidth(ch) == 2;
+            const int chWidth = ch.isAscii() ? 1 : getPrintWidth(ch, rule);
+            // Under Unicode a zero-width character (a combining mark) is not
+            // drawn and takes no column.
+            if (unicode && chWidth == 0) {
+                chars.advance();
+                continue;
+            }
+            const bool wide = chWidth == 2;
             if (wide && n + 1 >= rect.width) {
                 if (k + 1 >= rect.height) return;
                 ++k;

@@ -13,6 +13,7 @@ TableWidget::TableWidget(Widget* parent) : Widget(parent), tableLabel("", this) 
 }
 
 void TableWidget::draw() {
+    if (renderedRule_ && *renderedRule_ != getWidthRule()) renderTable();
     Widget::draw();
 }
 
@@ -52,6 +53,7 @@ Size TableWidget::getMinimumSize() const {
 }
 
 void TableWidget::renderTable() {
+    renderedRule_ = getWidthRule();
     const std::vector<int32_t> widths = columnWidths_();
     std::string separator;
     for (int32_t w : widths) {

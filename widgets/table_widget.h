@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/size.h"
+#include "core/utf8.h"
 #include "widgets/label.h"
 #include "widgets/widget.h"
 
@@ -31,6 +33,10 @@ protected:
 
 private:
     std::vector<int32_t> columnWidths_() const;
+
+    // The width rule the text was last rendered by; a frame drawn under
+    // another rule renders it again, so the columns line up by the new one.
+    std::optional<WidthRule> renderedRule_;
 };
 
 }  // namespace vellum

@@ -66,3 +66,112 @@ def test_cuts_follow_the_rule():
     assert vellum.limitStrPrintWidth("héllo|", 3) == "hél"
     assert vellum.limitStrPrintWidth("e\u0301x", 1) == "e\u0301"
     assert vellum.limitStrPrintWidth("世界", 3) == "世"
+
+
+# --- on a real pseudo-terminal, read back by a terminal emulator -------------
+
+WIDGETS = """
+    tui = vellum.Tui()
+    tui.init()
+    R = vellum.Rect
+    shown = []
+    def label(text, rect, wrap=True):
+        w = vellum.Label(text)
+        w.setWordWrap(wrap)
+        w.setGeometry(rect)
+        w.show()
+        shown.append(w)
+    label("héllo|", R(2, 8, 20, 1))
+    label("Café crème", R(2, 9, 20, 1))
+    label("▁▂▃▄▅▆▇█", R(2, 10, 20, 1))
+    label("┌──┐\\n│世│\\n└──┘", R(2, 11, 4, 3), wrap=False)
+    label("世界 and é", R(2, 14, 12, 1))
+    label("Café crème brûlée", R(16, 8, 6, 3))
+    label("héllo| Café", R(16, 12, 8, 1), wrap=False)
+    table = vellum.TableWidget()
+    table.setGeometry(R(2, 16, 1, 1))
+    table.setSize(2, 2)
+    for row, col, text in [(0, 0, "Café"), (0, 1, "é"), (1, 0, "世界"), (1, 1, "x")]:
+        table.setCell(row, col, text)
+    table.show()
+    field = vellum.LineTextInput()
+    field.setGeometry(R(16, 14, 10, 1))
+    def changed(text):
+        report("changed", text)
+        if text.endswith("!"):
+            vellum.setWidthRule(vellum.WidthRule.Fixed)
+    field.on_text_changed(changed)
+    field.on_keyboard_event(lambda e: e.keyChar == "\\n" and tui.quit())
+    field.show()
+    tui.focusWidget(field)
+    report("ready")
+    tui.loop()
+    tui.deinit()
+"""
+
+
+def region(p, x, y, width, height):
+    """Cells of the emulated screen as text; the right half of a wide character adds nothing."""
+    return ["".join(p.screen.buffer[row][col].data for col in range(x, x + width))
+            for row in range(y, y + height)]
+
+
+def test_unicode_text_has_no_gaps_on_a_terminal_and_fixed_comes_back(run):
+    p = run("\n    vellum.setWidthRule(vellum.WidthRule.Unicode)" + WIDGETS)
+    p.wait_for_report(lambda r: r == ["ready"])
+    p.wait_for_text("héllo|")
+    assert region(p, 2, 8, 12, 6) == [
+        "héllo|      ",
+        "Café crème  ",
+        "▁▂▃▄▅▆▇█    ",
+        "┌──┐        ",
+        "│世│        ",
+        "└──┘        ",
+    ]
+    # Wrapped at six columns and cut at eight, each at the right column.
+    assert region(p, 16, 8, 10, 5) == [
+        "Café c    ",
+        "rème b    ",
+        "rûlée     ",
+        "          ",
+        "héllo| C  ",
+    ]
+    assert region(p, 2, 14, 12, 1) == ["世界 and é  "]
+    assert region(p, 2, 16, 13, 5) == [
+        "+------+---+ ",
+        "| Café | é | ",
+        "+------+---+ ",
+        "| 世界 | x | ",
+        "+------+---+ ",
+    ]
+
+    # Typing é: the text takes one cell and the block cursor (colours
+    # swapped, black on the grey field) stands on the cell right after it.
+    p.send("é")
+    p.wait_for_report(lambda r: r == ["changed", "é"])
+    p.wait_for(lambda p: region(p, 16, 14, 2, 1) == ["é "]
+               and p.screen.buffer[14][17].bg == "000000")
+    assert p.screen.buffer[14][16].bg == "c8c8c8"
+    assert p.screen.buffer[14][18].bg == "c8c8c8"
+
+    # Switched to Fixed between two frames: the next frame is laid out by it
+    # throughout (the old gaps after 1-column characters are back).
+    p.send("!")
+    p.wait_for_text("hé llo|")
+    assert region(p, 2, 8, 12, 3) == [
+        "hé llo|     ",
+        "Café  crè me",
+        "▁ ▂ ▃ ▄ ▅ ▆ ",
+    ]
+    assert region(p, 2, 17, 15, 1) == ["| Café  | é  | "]
+    p.send("\r")
+    assert p.finish()[0] == 0
+
+
+def test_fixed_stays_the_default_on_a_terminal(run):
+    p = run(WIDGETS)
+    p.wait_for_report(lambda r: r == ["ready"])
+    p.wait_for_text("hé llo|")
+    assert region(p, 2, 9, 12, 1) == ["Café  crè me"]
+    p.send("\r")
+    assert p.finish()[0] == 0
