@@ -56,6 +56,8 @@ class Sketch(vellum.Widget):
 
 
 def main() -> None:
+    # Text as wide as the terminal draws it (accented letters, box drawing).
+    vellum.setWidthRule(vellum.WidthRule.Unicode)
     tui = vellum.Tui()
     tui.init()
     try:

@@ -305,6 +305,8 @@ class Demo:
 
 
 def main():
+    # Text as wide as the terminal draws it (accented letters, box drawing).
+    vellum.setWidthRule(vellum.WidthRule.Unicode)
     tui = vellum.Tui()
     tui.init()
     try:

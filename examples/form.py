@@ -13,6 +13,8 @@ PLANS = ["Free", "Pro", "Team"]
 
 
 def main() -> None:
+    # Text as wide as the terminal draws it (accented letters, box drawing).
+    vellum.setWidthRule(vellum.WidthRule.Unicode)
     tui = vellum.Tui()
     tui.init()
     try:

@@ -31,6 +31,8 @@ def describe(index, buttons):
 
 
 def main() -> None:
+    # Text as wide as the terminal draws it (accented letters, box drawing).
+    vellum.setWidthRule(vellum.WidthRule.Unicode)
     tui = vellum.Tui()
     tui.init()
     try:

@@ -116,34 +116,59 @@ def region(p, x, y, width, height):
             for row in range(y, y + height)]
 
 
-def test_unicode_text_has_no_gaps_on_a_terminal_and_fixed_comes_back(run):
-    p = run("\n    vellum.setWidthRule(vellum.WidthRule.Unicode)" + WIDGETS)
-    p.wait_for_report(lambda r: r == ["ready"])
-    p.wait_for_text("héllo|")
-    assert region(p, 2, 8, 12, 6) == [
+def settle(p, expected):
+    """Waits until every region {(x, y, width, height): rows} shows its rows (a frame
+    may reach the emulator in pieces), then compares them for a readable failure."""
+    try:
+        p.wait_for(lambda p: all(region(p, *at) == rows for at, rows in expected.items()),
+                   timeout=10)
+    except AssertionError:
+        pass
+    assert {at: region(p, *at) for at in expected} == expected
+
+
+UNICODE_SCREEN = {
+    (2, 8, 12, 6): [
         "héllo|      ",
         "Café crème  ",
         "▁▂▃▄▅▆▇█    ",
         "┌──┐        ",
         "│世│        ",
         "└──┘        ",
-    ]
+    ],
     # Wrapped at six columns and cut at eight, each at the right column.
-    assert region(p, 16, 8, 10, 5) == [
+    (16, 8, 10, 5): [
         "Café c    ",
         "rème b    ",
         "rûlée     ",
         "          ",
         "héllo| C  ",
-    ]
-    assert region(p, 2, 14, 12, 1) == ["世界 and é  "]
-    assert region(p, 2, 16, 13, 5) == [
+    ],
+    (2, 14, 12, 1): ["世界 and é  "],
+    (2, 16, 13, 5): [
         "+------+---+ ",
         "| Café | é | ",
         "+------+---+ ",
         "| 世界 | x | ",
         "+------+---+ ",
-    ]
+    ],
+}
+
+# The old gaps after 1-column characters.
+FIXED_SCREEN = {
+    (2, 8, 12, 3): [
+        "hé llo|     ",
+        "Café  crè me",
+        "▁ ▂ ▃ ▄ ▅ ▆ ",
+    ],
+    (2, 17, 15, 1): ["| Café  | é  | "],
+}
+
+
+def test_unicode_text_has_no_gaps_on_a_terminal_and_fixed_comes_back(run):
+    p = run("\n    vellum.setWidthRule(vellum.WidthRule.Unicode)" + WIDGETS)
+    p.wait_for_report(lambda r: r == ["ready"])
+    settle(p, UNICODE_SCREEN)
 
     # Typing é: the text takes one cell and the block cursor (colours
     # swapped, black on the grey field) stands on the cell right after it.
@@ -155,15 +180,9 @@ def test_unicode_text_has_no_gaps_on_a_terminal_and_fixed_comes_back(run):
     assert p.screen.buffer[14][18].bg == "c8c8c8"
 
     # Switched to Fixed between two frames: the next frame is laid out by it
-    # throughout (the old gaps after 1-column characters are back).
+    # throughout, the table rendered again included.
     p.send("!")
-    p.wait_for_text("hé llo|")
-    assert region(p, 2, 8, 12, 3) == [
-        "hé llo|     ",
-        "Café  crè me",
-        "▁ ▂ ▃ ▄ ▅ ▆ ",
-    ]
-    assert region(p, 2, 17, 15, 1) == ["| Café  | é  | "]
+    settle(p, FIXED_SCREEN)
     p.send("\r")
     assert p.finish()[0] == 0
 
@@ -171,7 +190,6 @@ def test_unicode_text_has_no_gaps_on_a_terminal_and_fixed_comes_back(run):
 def test_fixed_stays_the_default_on_a_terminal(run):
     p = run(WIDGETS)
     p.wait_for_report(lambda r: r == ["ready"])
-    p.wait_for_text("hé llo|")
-    assert region(p, 2, 9, 12, 1) == ["Café  crè me"]
+    settle(p, FIXED_SCREEN)
     p.send("\r")
     assert p.finish()[0] == 0
