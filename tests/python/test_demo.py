@@ -34,7 +34,9 @@ class Example(Terminal):
         self.wait_for(lambda: all(t in self.text() for t in texts))
 
     def click(self, text):
-        """A left press and release on the first cell of text."""
+        """A left press and release on the first cell of text, once it is on screen
+        (a frame may reach the emulator in pieces)."""
+        self.wait_for_text(text)
         self.click_at(*self.find(text))
 
     def finish(self, timeout=20.0):
