@@ -107,7 +107,9 @@ public:
     virtual void wakeReader() = 0;
 };
 
-// The device for the process's own terminal (stdin/stdout).
-std::unique_ptr<ConsoleDevice> createTerminalDevice();
+// The device for the process's own console: the Windows console on Windows,
+// the controlling terminal (stdin and stdout) elsewhere. The only place where
+// the engine's device is chosen.
+std::unique_ptr<ConsoleDevice> createConsoleDevice();
 
 }  // namespace vellum

@@ -7,9 +7,9 @@
 
 namespace vellum {
 
-// The console on a POSIX terminal. createTerminalDevice() (declared with the
-// seam) uses stdin and stdout; this one takes any pair of descriptors, so a
-// test can put the device on a pseudo-terminal of its own.
+// The console on a POSIX terminal. createTerminalDevice() uses stdin and
+// stdout; the other form takes any pair of descriptors, so a test can put the
+// device on a pseudo-terminal of its own.
 //
 // How the console's words and calls map onto the terminal:
 // - Handles are the file descriptors. A descriptor that is not a terminal
@@ -35,6 +35,7 @@ namespace vellum {
 // Everything changed is also given back if the process ends while it is
 // still changed (see TerminalRestore).
 std::unique_ptr<ConsoleDevice> createTerminalDevice(int inputFd, int outputFd);
+std::unique_ptr<ConsoleDevice> createTerminalDevice();
 
 inline constexpr std::chrono::milliseconds kReplyTimeout{500};
 

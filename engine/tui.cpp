@@ -25,7 +25,7 @@ void eraseAll(std::vector<Widget*>& list, Widget* widget) {
 
 }  // namespace
 
-Tui::Tui() : Tui(createTerminalDevice()) {}
+Tui::Tui() : Tui(createConsoleDevice()) {}
 
 Tui::Tui(std::unique_ptr<ConsoleDevice> device)
     : state_(std::make_unique<State>(std::move(device))) {

@@ -2,7 +2,8 @@
 // the mouse can drag around, a panel that shows the last key, the last mouse
 // event and what was typed, and windows with the library's widgets to try
 // (they fit beside and below the boxes on a terminal of 100 x 32). Ctrl+C
-// ends it.
+// ends it. With `--key-log FILE` it also writes every key that reaches a box
+// into FILE, one line each, so a test can see what arrived where.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -27,6 +28,7 @@ struct Status {
     std::string lastMouse = "(none)";
     std::string typed;
     std::string entered;
+    std::FILE* keyLog = nullptr;
 };
 
 const char* mouseEventName(MouseEventType type) {
@@ -132,6 +134,10 @@ public:
         Widget::keyboardEvent(event);
         if (event.eventType == KeyboardEventType::KeyDown) {
             status_.lastKey = keyName(event) + " in " + title_;
+            if (status_.keyLog) {
+                std::fprintf(status_.keyLog, "key %s\n", status_.lastKey.c_str());
+                std::fflush(status_.keyLog);
+            }
         } else if (event.eventType == KeyboardEventType::CharInput) {
             if (event.keyChar == '\b') {
                 eraseLastCharacter(status_.typed);
@@ -140,6 +146,10 @@ public:
                 status_.typed.clear();
             } else {
                 status_.typed += event.keyChar;
+            }
+            if (status_.keyLog) {
+                std::fprintf(status_.keyLog, "typed %s\n", wholeCharacters(status_.typed).c_str());
+                std::fflush(status_.keyLog);
             }
         }
         return EventProcessResult::Finished;
@@ -175,13 +185,25 @@ protected:
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    std::FILE* keyLog = nullptr;
+    if (argc == 3 && std::string(argv[1]) == "--key-log") {
+        keyLog = std::fopen(argv[2], "w");
+        if (!keyLog) {
+            std::fprintf(stderr, "example_native: cannot write %s\n", argv[2]);
+            return 2;
+        }
+    } else if (argc != 1) {
+        std::fprintf(stderr, "usage: example_native [--key-log FILE]\n");
+        return 2;
+    }
     try {
         Tui tui;
         tui.init();
         demo::DemoWindows windows;
         windows.show();
         Status status;
+        status.keyLog = keyLog;
         Box red(status, "Red", Color(150, 40, 40), Rect(0, 7, 14, 5));
         Box green(status, "Green", Color(30, 120, 50), Rect(15, 7, 14, 5));
         Box blue(status, "Blue", Color(40, 60, 150), Rect(0, 13, 29, 5));

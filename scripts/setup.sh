@@ -7,11 +7,24 @@ missing=()
 for p in "${debian_packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "setup: installing ${missing[*]}"
+# The Windows build: the MinGW-w64 cross compiler, and Wine to run its tests
+# (wine is the launcher, wine64 the 64-bit loader); their recommendations
+# (fonts, sound, 32-bit Wine) are not needed for console programs.
+windows_packages=(g++-mingw-w64-x86-64 wine wine64)
+missing_windows=()
+for p in "${windows_packages[@]}"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing_windows+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ] || [ ${#missing_windows[@]} -gt 0 ]; then
+    echo "setup: installing ${missing[*]} ${missing_windows[*]}"
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
-    apt-get install -y -qq "${missing[@]}" >/dev/null
+    if [ ${#missing[@]} -gt 0 ]; then
+        apt-get install -y -qq "${missing[@]}" >/dev/null
+    fi
+    if [ ${#missing_windows[@]} -gt 0 ]; then
+        apt-get install -y -qq --no-install-recommends "${missing_windows[@]}" >/dev/null
+    fi
 fi
 
 python_packages=(cmake ninja "pybind11>=3,<4" scikit-build-core pytest pytest-timeout pyte pybind11-stubgen mypy)

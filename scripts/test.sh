@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the C++ tests plain and under
 # AddressSanitizer + UndefinedBehaviorSanitizer, the threaded ones under
-# ThreadSanitizer, the fuzzers for a bounded time, and the Python tests plain
-# and (those marked `sanitized`) against the module built with the sanitizers.
+# ThreadSanitizer, the Windows build (MinGW-w64) with its tests under Wine, the
+# fuzzers for a bounded time, and the Python tests plain and (those marked
+# `sanitized`) against the module built with the sanitizers.
 #
 #   scripts/test.sh            every stage, in this order
-#   scripts/test.sh STAGE...   only those: cpp asan tsan fuzz python python-asan
+#   scripts/test.sh STAGE...   only those: cpp asan tsan windows fuzz python python-asan
 #
 # Which programs are threaded and which Python tests run under the sanitizers
 # is kept with the tests (CTest label `threads`, pytest marker `sanitized`).
@@ -13,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(nproc)
-all_stages="cpp asan tsan fuzz python python-asan"
+all_stages="cpp asan tsan windows fuzz python python-asan"
 stages="${*:-$all_stages}"
 for stage in $stages; do
     case " $all_stages " in
@@ -54,6 +55,17 @@ stage_tsan() {
     cmake --build build-tsan --target threaded_tests -j "$jobs"
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
         ctest --test-dir build-tsan -L threads --output-on-failure -j "$jobs"
+}
+
+stage_windows() {
+    echo "== Windows build (MinGW-w64 cross compiler) and its tests under Wine"
+    local start
+    start=$(date +%s)
+    cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 >/dev/null
+    cmake --build build-windows -j "$jobs"
+    ctest --test-dir build-windows --output-on-failure -j "$jobs"
+    echo "-- Windows stage: $(($(date +%s) - start)) s"
 }
 
 stage_fuzz() {

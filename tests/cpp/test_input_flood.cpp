@@ -25,6 +25,15 @@
 
 namespace {
 
+// The size of a live heap block; the C runtimes name it differently.
+size_t blockSize(void* p) {
+#if defined(_WIN32)
+    return _msize(p);
+#else
+    return malloc_usable_size(p);
+#endif
+}
+
 // Bytes held by live heap blocks, and the most ever held at once.
 std::atomic<int64_t> liveBytes{0};
 std::atomic<int64_t> peakBytes{0};
@@ -32,9 +41,8 @@ std::atomic<int64_t> peakBytes{0};
 void* allocate(std::size_t size) {
     void* p = std::malloc(size ? size : 1);
     if (!p) throw std::bad_alloc();
-    const int64_t now =
-        liveBytes.fetch_add(int64_t(malloc_usable_size(p)), std::memory_order_relaxed) +
-        int64_t(malloc_usable_size(p));
+    const int64_t now = liveBytes.fetch_add(int64_t(blockSize(p)), std::memory_order_relaxed) +
+                        int64_t(blockSize(p));
     int64_t peak = peakBytes.load(std::memory_order_relaxed);
     while (now > peak && !peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
     }
@@ -43,7 +51,7 @@ void* allocate(std::size_t size) {
 
 void release(void* p) noexcept {
     if (!p) return;
-    liveBytes.fetch_sub(int64_t(malloc_usable_size(p)), std::memory_order_relaxed);
+    liveBytes.fetch_sub(int64_t(blockSize(p)), std::memory_order_relaxed);
     std::free(p);
 }
 
