@@ -33,6 +33,10 @@ Tui::Tui(std::unique_ptr<ConsoleDevice> device)
     if (DebugTerminal::kDebugMode) state_->debugTerminal = std::make_unique<DebugTerminal>();
 }
 
+Tui::Tui(std::unique_ptr<ConsoleDevice> device, EngineClock clock) : Tui(std::move(device)) {
+    state_->clock = std::move(clock);
+}
+
 Tui::~Tui() {
     stopReader();
     deinit();

@@ -12,6 +12,7 @@
 #include "console/console_device.h"
 #include "core/canvas.h"
 #include "core/events.h"
+#include "engine/engine_clock.h"
 #include "widgets/widget_host.h"
 
 namespace vellum {
@@ -28,6 +29,9 @@ public:
     Tui();
     // Any console device; tests pass the in-memory one.
     explicit Tui(std::unique_ptr<ConsoleDevice> device);
+    // With a clock of the caller's: a test harness's time that moves only
+    // when the harness says so, and pacing that does not sleep.
+    Tui(std::unique_ptr<ConsoleDevice> device, EngineClock clock);
     Tui(const Tui&) = delete;
     Tui& operator=(const Tui&) = delete;
     ~Tui() override;

@@ -34,5 +34,6 @@ void registerMessageBox(py::module_& m);
 void registerTui(py::module_& m);
 void registerFunctions(py::module_& m);
 void registerConstants(py::module_& m);
+void registerPilot(py::module_& m);
 
 }  // namespace vellum::python

@@ -216,6 +216,10 @@ EngineCall::~EngineCall() {
     if (s.engineDepth == 0) flushParked();
 }
 
+int engineCallDepth() {
+    return state().engineDepth;
+}
+
 void freeParkedBetweenTurns() {
     // Runs every frame: nothing to do is the common case. References the
     // freeing leaves stale are swept before Python code next runs.

@@ -89,6 +89,9 @@ void sweepReferences();
 // keep every widget the program dropped until it returns.
 void freeParkedBetweenTurns();
 
+// How many bound calls that may run engine code are on the stack.
+int engineCallDepth();
+
 // Called before the engine runs Python code (overrides and callbacks).
 inline void enterPythonFromEngine() {
     sweepReferences();

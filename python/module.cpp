@@ -52,6 +52,7 @@ PYBIND11_MODULE(_vellum, m, pybind11::multiple_interpreters::not_supported()) {
     registerConstants(m);
 
     registerLifetime(m);
+    registerPilot(m);
 
     py::delattr(m, "__module__");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/animation_clock.h"
 #include "core/utf8.h"
 #include "widgets/painter.h"
 #include "widgets/widget_host.h"
@@ -20,7 +21,7 @@ void LineTextInput::setClock(Clock clock) {
 }
 
 std::chrono::steady_clock::time_point LineTextInput::now_() const {
-    return clock_ ? clock_() : std::chrono::steady_clock::now();
+    return clock_ ? clock_() : AnimationClock::now();
 }
 
 void LineTextInput::restartBlink_() {

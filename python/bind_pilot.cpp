@@ -1,0 +1,206 @@
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/input_parser.h"
+#include "console/input_reader.h"
+#include "console/screen_model.h"
+#include "console/virtual_device.h"
+#include "core/animation_clock.h"
+#include "engine/engine_clock.h"
+#include "engine/tui.h"
+#include "python/bindings.h"
+
+namespace vellum::python {
+
+namespace {
+
+// The test clock, the input the test has queued, and what the pacing hook
+// needs to feed a loop the pilot did not start or to tell that it waits for
+// input nobody will send. Shared with the engine's clock, which may outlive
+// the console object when the program keeps the engine.
+struct PilotState {
+    int64_t now = 0;
+    Tui* engine = nullptr;
+    InputParser parser;
+    // One entry per user action (a key, a click, a drag): the bytes a
+    // terminal sends for it.
+    std::deque<std::string> pending;
+    bool inTurn = false;  // the pilot's own processEvents is running
+    uint64_t posted = 0;  // actions handed to the engine so far
+    std::optional<uint64_t>
+        idleMark;                 // `posted` at the last pacing of a loop the pilot did not start
+    PyObject* stalled = nullptr;  // the exception class raised for such a loop (kept alive)
+
+    // Hands the next queued action to the engine, through the console's parser.
+    bool postNext() {
+        if (pending.empty()) return false;
+        const std::string bytes = std::move(pending.front());
+        pending.pop_front();
+        std::vector<ConsoleInputRecord> records;
+        const auto at = InputParser::Clock::time_point(std::chrono::milliseconds(now));
+        parser.feed(bytes, at, records);
+        // Every action is complete: a lone ESC is the Escape key.
+        parser.flush(at + InputParser::kEscapeDelay + std::chrono::milliseconds(1), records);
+        for (const ConsoleInputRecord& record : records) {
+            if (auto event = toInputEvent(record)) engine->postInputEvent(*event);
+        }
+        ++posted;
+        return true;
+    }
+};
+
+// The engine of vellum.testing.Pilot: a Tui on the in-memory console, with a
+// clock that moves only when the test advances it. Input arrives as the bytes
+// a terminal would send, through the console's own parser; the screen is
+// read back from the bytes the engine wrote, through a terminal model.
+class PilotConsole {
+public:
+    PilotConsole(int width, int height, py::object stalled)
+        : time_(std::make_shared<PilotState>()), screen_(width, height) {
+        if (width < 1 || height < 1 || width > 1000 || height > 1000)
+            throw py::value_error("the pilot's console is 1 to 1000 cells each way");
+        // The class lives as long as the process; the engine's clock may be
+        // called after this object is gone.
+        time_->stalled = stalled.release().ptr();
+        auto device = std::make_unique<VirtualDevice>(int16_t(width), int16_t(height));
+        device_ = device.get();
+
+        std::shared_ptr<PilotState> time = time_;
+        EngineClock clock;
+        clock.now = [time] { return time->now; };
+        clock.sleep = [time](int64_t) { paced(*time); };
+        // The frame pacing does not sleep; the animation clock (a text
+        // cursor's blink) reads the same test time.
+        AnimationClock::setSource(
+            [time] { return AnimationClock::TimePoint(std::chrono::milliseconds(time->now)); });
+
+        Holder<Tui> tui(new Tui(std::move(device), std::move(clock)));
+        tui->setBetweenTurns(freeParkedBetweenTurns);
+        engine_ = tui.get();
+        time_->engine = engine_;
+        tui_ = py::cast(std::move(tui));
+        engine_->init();
+        screen_.setGlyphWidths(engine_->getRadioBtnPrintWidth(), engine_->getArrowBtnPrintWidth());
+    }
+
+    ~PilotConsole() { AnimationClock::setSource({}); }
+
+    py::object tui() const { return tui_; }
+
+    // Queues one action: the bytes a terminal sends for it. Each turn hands
+    // the engine the next action, as a person acts once per frame they see.
+    void queue(const std::string& bytes) {
+        checkEngine();
+        time_->pending.push_back(bytes);
+    }
+    size_t pending() const { return time_->pending.size(); }
+
+    // One turn of the engine, as the program's loop would run it.
+    void turn() {
+        checkEngine();
+        time_->postNext();
+        time_->inTurn = true;
+        time_->idleMark.reset();
+        try {
+            tui_.attr("processEvents")();
+        } catch (...) {
+            time_->inTurn = false;
+            throw;
+        }
+        time_->inTurn = false;
+    }
+
+    void advance(int64_t milliseconds) {
+        if (milliseconds < 0) throw py::value_error("time only moves forward");
+        time_->now += milliseconds;
+    }
+    int64_t now() const { return time_->now; }
+
+    void resize(int width, int height) {
+        if (width < 1 || height < 1 || width > 1000 || height > 1000)
+            throw py::value_error("the pilot's console is 1 to 1000 cells each way");
+        device_->setWindow(int16_t(width), int16_t(height));
+        screen_.resize(width, height);
+    }
+
+    std::vector<std::string> rows() {
+        readOutput();
+        return screen_.rows();
+    }
+
+    py::tuple cell(int x, int y) {
+        readOutput();
+        if (x < 0 || y < 0 || x >= screen_.width() || y >= screen_.height())
+            throw py::index_error("cell outside the screen");
+        const ScreenModel::Cell& c = screen_.cell(x, y);
+        return py::make_tuple(c.text, c.fg, c.bg);
+    }
+
+    int width() const { return screen_.width(); }
+    int height() const { return screen_.height(); }
+
+private:
+    // Called where the engine would sleep to pace a frame. The pilot's own
+    // turn ends right after; any other loop (a message box waiting for its
+    // answer, a loop the program runs itself) comes back for more, and gets
+    // the next queued action. A second pacing of such a loop with nothing
+    // queued in between means it waits for input the test never sent: with
+    // no timer due on a clock that stands still, it would wait for ever.
+    static void paced(PilotState& time) {
+        if (time.inTurn && engineCallDepth() <= 1) return;
+        if (time.postNext()) return;
+        if (time.idleMark && *time.idleMark == time.posted) {
+            time.idleMark.reset();
+            py::gil_scoped_acquire gil;
+            PyErr_SetString(time.stalled,
+                            "a loop is waiting for input and nothing is queued: queue the keys or "
+                            "clicks that answer it before the turn that opens it");
+            throw py::error_already_set();
+        }
+        time.idleMark = time.posted;
+    }
+
+    void checkEngine() const {
+        if (Tui::instance() != engine_)
+            throw py::value_error("the pilot's engine is no longer the current one");
+    }
+
+    void readOutput() {
+        const std::vector<std::string>& writes = device_->writes();
+        for (; writesRead_ < writes.size(); ++writesRead_) screen_.feed(writes[writesRead_]);
+    }
+
+    std::shared_ptr<PilotState> time_;
+    VirtualDevice* device_ = nullptr;
+    Tui* engine_ = nullptr;
+    py::object tui_;
+    ScreenModel screen_;
+    size_t writesRead_ = 0;
+};
+
+}  // namespace
+
+// Not part of the public names: vellum.testing builds on it.
+void registerPilot(py::module_& m) {
+    py::class_<PilotConsole>(m, "_PilotConsole")
+        .def(py::init<int, int, py::object>(), py::arg("width"), py::arg("height"),
+             py::arg("stalled"))
+        .def_property_readonly("tui", &PilotConsole::tui)
+        .def("queue", &PilotConsole::queue, py::arg("bytes"))
+        .def_property_readonly("pending", &PilotConsole::pending)
+        .def("turn", &PilotConsole::turn)
+        .def("advance", &PilotConsole::advance, py::arg("milliseconds"))
+        .def_property_readonly("now", &PilotConsole::now)
+        .def("resize", &PilotConsole::resize, py::arg("width"), py::arg("height"))
+        .def("rows", &PilotConsole::rows)
+        .def("cell", &PilotConsole::cell, py::arg("x"), py::arg("y"))
+        .def_property_readonly("width", &PilotConsole::width)
+        .def_property_readonly("height", &PilotConsole::height);
+}
+
+}  // namespace vellum::python
