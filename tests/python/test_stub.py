@@ -42,7 +42,9 @@ def stub_outline():
 
 def test_stub_names_what_the_module_has():
     names, classes = stub_outline()
-    assert names == public(dir(vellum))
+    # The testing helpers are a submodule with their own annotations.
+    assert names == public(name for name in dir(vellum)
+                           if type(getattr(vellum, name)).__name__ != "module")
     runtime_classes = {name for name in names if isinstance(getattr(vellum, name), type)}
     assert set(classes) == runtime_classes
     for name, (bases, members) in sorted(classes.items()):
