@@ -2,11 +2,12 @@
 # Builds everything and runs every test: the C++ tests plain and under
 # AddressSanitizer + UndefinedBehaviorSanitizer, the threaded ones under
 # ThreadSanitizer, the Windows build (MinGW-w64) with its tests under Wine, the
-# fuzzers for a bounded time, and the Python tests plain and (those marked
-# `sanitized`) against the module built with the sanitizers.
+# fuzzers for a bounded time, the Python tests plain and (those marked
+# `sanitized`) against the module built with the sanitizers, and the C++
+# package and the wheel as users install them.
 #
 #   scripts/test.sh            every stage, in this order
-#   scripts/test.sh STAGE...   only those: cpp asan tsan windows fuzz python python-asan
+#   scripts/test.sh STAGE...   only those: cpp asan tsan windows fuzz python python-asan package wheel
 #
 # Which programs are threaded and which Python tests run under the sanitizers
 # is kept with the tests (CTest label `threads`, pytest marker `sanitized`).
@@ -14,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(nproc)
-all_stages="cpp asan tsan windows fuzz python python-asan"
+all_stages="cpp asan tsan windows fuzz python python-asan package wheel"
 stages="${*:-$all_stages}"
 for stage in $stages; do
     case " $all_stages " in
@@ -110,6 +111,52 @@ stage_python_asan() {
         LD_PRELOAD="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=libstdc++.so)" \
         ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         python3 -m pytest -q -p no:cacheprovider -m sanitized tests/python
+}
+
+stage_package() {
+    release_build
+    echo "== C++ package: cmake --install, then an outside program built against it"
+    local prefix="$root/build-install" pcdir
+    rm -rf "$prefix" build-consumer build-consumer-pc build-consumer-subdir
+    cmake --install build --prefix "$prefix" >/dev/null
+    echo "-- find_package(vellum CONFIG)"
+    cmake -S tests/consumer -B build-consumer -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+    cmake --build build-consumer
+    build-consumer/consumer
+    echo "-- pkg-config"
+    pcdir=$(dirname "$(find "$prefix" -name vellum.pc)")
+    mkdir -p build-consumer-pc
+    # shellcheck disable=SC2046
+    g++ -o build-consumer-pc/consumer tests/consumer/main.cpp \
+        $(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags --libs vellum)
+    build-consumer-pc/consumer
+    echo "-- add_subdirectory"
+    cmake -S tests/consumer -B build-consumer-subdir -G Ninja -DVELLUM_SOURCE_DIR="$root" >/dev/null
+    cmake --build build-consumer-subdir -j "$jobs"
+    build-consumer-subdir/consumer
+}
+
+stage_wheel() {
+    echo "== wheel: sdist and wheel built, repaired to a manylinux tag, installed into a fresh environment"
+    local out="$root/build-wheel" start elapsed
+    rm -rf "$out"
+    python3 -m build --outdir "$out/dist" .
+    auditwheel repair --wheel-dir "$out/repaired" "$out"/dist/*.whl
+    python3 -m venv "$out/venv"
+    start=$(date +%s%N)
+    "$out/venv/bin/python" -m pip install -q --no-index "$out"/repaired/*.whl
+    elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+    echo "installed $(basename "$out"/repaired/*.whl) in $((elapsed / 1000)).$(printf %03d $((elapsed % 1000))) s"
+    "$out/venv/bin/python" -c "import vellum, vellum.testing; print('imported', vellum.__file__)" |
+        grep -F "$out/venv/"
+    echo "-- the examples against the installed package"
+    "$out/venv/bin/python" -m pip install -q pytest pytest-timeout pyte
+    env -u VELLUM_BUILD_DIR "$out/venv/bin/python" -m pytest -q -p no:cacheprovider \
+        tests/python/test_demo.py tests/python/test_demo_headless.py
+    echo "-- mypy on the examples against the installed stub"
+    python3 -m mypy --no-incremental --cache-dir /dev/null --check-untyped-defs \
+        --python-executable "$out/venv/bin/python" \
+        examples/*.py
 }
 
 for stage in $stages; do
