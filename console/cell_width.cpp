@@ -1,5 +1,7 @@
 #include "console/cell_width.h"
 
+#include "core/utf8.h"
+
 namespace vellum {
 
 namespace {
@@ -13,8 +15,14 @@ int clampWidth(int32_t measured) {
 int CellWidth::slowColumns(const Utf8Char& ch) const {
     const int32_t cp = decode(ch);
     if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)) return -1;
-    if ((cp == 0x25CB || cp == 0x25CF) && radioWidth_ > 0) return clampWidth(radioWidth_);  // ○ ●
-    if (cp >= 0x2190 && cp <= 0x2193 && arrowWidth_ > 0) return clampWidth(arrowWidth_);  // ←↑→↓
+    if (cp == 0x25CB || cp == 0x25CF) {  // ○ ●
+        const int32_t radio = radioWidth_ == kMeasured ? measuredRadioGlyphWidth() : radioWidth_;
+        if (radio > 0) return clampWidth(radio);
+    }
+    if (cp >= 0x2190 && cp <= 0x2193) {  // ←↑→↓
+        const int32_t arrow = arrowWidth_ == kMeasured ? measuredArrowGlyphWidth() : arrowWidth_;
+        if (arrow > 0) return clampWidth(arrow);
+    }
     const int width = unicodeColumns(char32_t(cp));
     return width < 0 ? 0 : width;
 }

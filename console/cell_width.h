@@ -22,7 +22,9 @@ public:
         return slowColumns(ch);
     }
 
-    // Widths measured on the console; 0 means not measured.
+    // Widths of a terminal of the caller's own (a test's model of one); 0
+    // means not measured. Until this is called, the widths the engine
+    // measured and keeps in one place, core's text measurement, are used.
     void setGlyphWidths(int32_t radioWidth, int32_t arrowWidth) {
         radioWidth_ = radioWidth;
         arrowWidth_ = arrowWidth;
@@ -34,8 +36,9 @@ public:
 private:
     int slowColumns(const Utf8Char& ch) const;
 
-    int32_t radioWidth_ = 0;
-    int32_t arrowWidth_ = 0;
+    int32_t radioWidth_ = kMeasured;
+    int32_t arrowWidth_ = kMeasured;
+    static constexpr int32_t kMeasured = -1;
 };
 
 }  // namespace vellum

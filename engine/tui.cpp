@@ -54,22 +54,17 @@ Tui* Tui::instance() {
 }
 
 void Tui::init() {
-    // Measured into locals and kept in one place, core's text measurement;
-    // the encoder gets its copy for the frames it writes.
+    // Measured into locals and kept in one place, core's text measurement,
+    // which the frame encoder reads too.
     int32_t radioWidth = measuredRadioGlyphWidth();
     int32_t arrowWidth = measuredArrowGlyphWidth();
     try {
         state_->session.init(radioWidth, arrowWidth);
     } catch (...) {
-        publishGlyphWidths(radioWidth, arrowWidth);
+        setMeasuredGlyphWidths(radioWidth, arrowWidth);
         throw;
     }
-    publishGlyphWidths(radioWidth, arrowWidth);
-}
-
-void Tui::publishGlyphWidths(int32_t radioWidth, int32_t arrowWidth) {
     setMeasuredGlyphWidths(radioWidth, arrowWidth);
-    state_->encoder.cellWidth().setGlyphWidths(radioWidth, arrowWidth);
 }
 
 void Tui::deinit() {

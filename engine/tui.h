@@ -85,7 +85,6 @@ private:
     // Drops the widget from the roots, the focus, the pending deletes and the
     // decoder's drag target.
     void forgetWidget(Widget* widget) override;
-    void publishGlyphWidths(int32_t radioWidth, int32_t arrowWidth);
     void stopReader();
 
     std::unique_ptr<State> state_;

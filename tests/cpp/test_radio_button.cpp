@@ -46,6 +46,25 @@ TEST(RadioButtonDrawing, TheGlyphTakesTheMeasuredWidthAndTheTextFollowsIt) {
     }
 }
 
+// The same through the engine and a terminal: the frame encoder reads the
+// widths the engine measured, so the text after a wide glyph lands where the
+// terminal puts it.
+TEST(RadioButtonOnATerminal, TheEncoderWritesTheGlyphInTheMeasuredWidth) {
+    for (int16_t radioWidth : {1, 2}) {
+        ScreenHarness::Options options;
+        options.radioWidth = radioWidth;
+        ScreenHarness h(30, 10, options);
+        RadioButton a("alpha");
+        a.setGeometry(Rect(2, 7, 10, 1));
+        a.setChecked(true);
+        a.show();
+        h.pump();
+        EXPECT_EQ(h.region(2, 7, 10, 1),
+                  (Rows{std::string(kChecked) + "alpha" + std::string(10 - 5 - radioWidth, ' ')}))
+            << "radio width " << radioWidth;
+    }
+}
+
 TEST(RadioButtonDrawing, KeepsTheBackgroundUnderItAndWrapsATallButton) {
     TestHost h(30, 10);
     Widget panel;
