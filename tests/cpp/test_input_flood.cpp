@@ -3,12 +3,13 @@
 // both run for real (frames paced by the real clock) on an in-memory console
 // into which one burst of records is dropped at once.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -25,34 +26,33 @@
 
 namespace {
 
-// The size of a live heap block; the C runtimes name it differently.
-size_t blockSize(void* p) {
-#if defined(_WIN32)
-    return _msize(p);
-#else
-    return malloc_usable_size(p);
-#endif
-}
-
-// Bytes held by live heap blocks, and the most ever held at once.
+// Bytes held by live heap blocks, and the most ever held at once. Each block
+// carries its size in a header of its own, so the count needs nothing from
+// the C runtime beyond malloc and free.
 std::atomic<int64_t> liveBytes{0};
 std::atomic<int64_t> peakBytes{0};
 
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+
 void* allocate(std::size_t size) {
-    void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
-    const int64_t now = liveBytes.fetch_add(int64_t(blockSize(p)), std::memory_order_relaxed) +
-                        int64_t(blockSize(p));
+    auto* block = static_cast<unsigned char*>(std::malloc(kHeader + size));
+    if (!block) throw std::bad_alloc();
+    std::memcpy(block, &size, sizeof size);
+    const int64_t now =
+        liveBytes.fetch_add(int64_t(size), std::memory_order_relaxed) + int64_t(size);
     int64_t peak = peakBytes.load(std::memory_order_relaxed);
     while (now > peak && !peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
     }
-    return p;
+    return block + kHeader;
 }
 
 void release(void* p) noexcept {
     if (!p) return;
-    liveBytes.fetch_sub(int64_t(blockSize(p)), std::memory_order_relaxed);
-    std::free(p);
+    auto* block = static_cast<unsigned char*>(p) - kHeader;
+    std::size_t size;
+    std::memcpy(&size, block, sizeof size);
+    liveBytes.fetch_sub(int64_t(size), std::memory_order_relaxed);
+    std::free(block);
 }
 
 }  // namespace
