@@ -229,53 +229,6 @@ class SizePolicy:
     @property
     def value(self) -> int:
         ...
-class WidthRule:
-    """
-    How text is measured: Fixed (ASCII 1 column, every other character 2) or Unicode (the columns a terminal gives each character)
-    
-    Members:
-    
-      Fixed
-    
-      Unicode
-    """
-    Fixed: typing.ClassVar[WidthRule]
-    Unicode: typing.ClassVar[WidthRule]
-    __members__: typing.ClassVar[dict[str, WidthRule]]
-    @typing.overload
-    def __eq__(self, other: WidthRule) -> bool:
-        ...
-    @typing.overload
-    def __eq__(self, other: typing.Any) -> bool:
-        ...
-    def __getstate__(self) -> int:
-        ...
-    def __hash__(self) -> int:
-        ...
-    def __index__(self) -> int:
-        ...
-    def __init__(self, value: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    def __int__(self) -> int:
-        ...
-    @typing.overload
-    def __ne__(self, other: WidthRule) -> bool:
-        ...
-    @typing.overload
-    def __ne__(self, other: typing.Any) -> bool:
-        ...
-    def __repr__(self) -> str:
-        ...
-    def __setstate__(self, state: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    def __str__(self) -> str:
-        ...
-    @property
-    def name(self) -> str:
-        ...
-    @property
-    def value(self) -> int:
-        ...
 class InputEventType:
     """
     Members:
@@ -1338,6 +1291,53 @@ class Tui:
         """
         Get screen width
         """
+class WidthRule:
+    """
+    How text is measured: Fixed (ASCII 1 column, every other character 2) or Unicode (the columns a terminal gives each character)
+    
+    Members:
+    
+      Fixed
+    
+      Unicode
+    """
+    Fixed: typing.ClassVar[WidthRule]
+    Unicode: typing.ClassVar[WidthRule]
+    __members__: typing.ClassVar[dict[str, WidthRule]]
+    @typing.overload
+    def __eq__(self, other: WidthRule) -> bool:
+        ...
+    @typing.overload
+    def __eq__(self, other: typing.Any) -> bool:
+        ...
+    def __getstate__(self) -> int:
+        ...
+    def __hash__(self) -> int:
+        ...
+    def __index__(self) -> int:
+        ...
+    def __init__(self, value: typing.SupportsInt | typing.SupportsIndex) -> None:
+        ...
+    def __int__(self) -> int:
+        ...
+    @typing.overload
+    def __ne__(self, other: WidthRule) -> bool:
+        ...
+    @typing.overload
+    def __ne__(self, other: typing.Any) -> bool:
+        ...
+    def __repr__(self) -> str:
+        ...
+    def __setstate__(self, state: typing.SupportsInt | typing.SupportsIndex) -> None:
+        ...
+    def __str__(self) -> str:
+        ...
+    @property
+    def name(self) -> str:
+        ...
+    @property
+    def value(self) -> int:
+        ...
 def getMultiRowPrintSize(str: str) -> tuple[int, int]:
     """
     Get the display size (width, height) of a multi-row string
@@ -1357,13 +1357,13 @@ def getPrintWidth(u8cArray: collections.abc.Sequence[str]) -> int:
     """
     Get the display width of a UTF-8 character array
     """
-def getWidthRule() -> WidthRule:
-    """
-    Get how text is measured
-    """
 def getUtf8Chars(str: str) -> list[str]:
     """
     Convert a UTF-8 string to a vector of Utf8Char
+    """
+def getWidthRule() -> WidthRule:
+    """
+    Get how text is measured
     """
 def limitStrPrintWidth(str: str, width: typing.SupportsInt | typing.SupportsIndex, beginByte: typing.SupportsInt | typing.SupportsIndex = 0) -> str:
     """
