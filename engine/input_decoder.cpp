@@ -95,12 +95,14 @@ void dispatchMouseEvent(Widget* widget, const MouseEvent& event) {
     }
 }
 
-void dispatchKeyboardEvent(Widget* widget, const KeyboardEvent& event) {
+bool dispatchKeyboardEvent(Widget* widget, const KeyboardEvent& event) {
     Widget::LifeGuard current(widget);
     for (int depth = 0; current.get() && depth <= kMaxTreeDepth; ++depth) {
-        if (current.get()->keyboardEvent(event) != EventProcessResult::PassDown) return;
-        if (current.get()) current.reset(current.get()->getParent());
+        if (current.get()->keyboardEvent(event) != EventProcessResult::PassDown) return true;
+        if (!current.get()) return true;
+        current.reset(current.get()->getParent());
     }
+    return false;
 }
 
 void InputDecoder::startClickTimer(int64_t now) {
@@ -224,7 +226,14 @@ void InputDecoder::decodeKeyboard(Tui& tui, const KeyboardEvent& record) {
         std::fflush(stdout);
         tui.quit();
     }
-    if (!st.focusedWidget) return;
+    const bool tab = record.virtualKeyCode == 9 && record.keyChar == '\t' && !record.ctrlPressed &&
+                     !record.altPressed;
+    if (!st.focusedWidget) {
+        // With nothing focused, Tab is the way in.
+        if (tab && record.eventType == KeyboardEventType::KeyDown)
+            tui.moveFocus(!record.shiftPressed);
+        return;
+    }
 
     KeyboardEvent event;
     event.ctrlPressed = ctrlDown_;
@@ -233,9 +242,15 @@ void InputDecoder::decodeKeyboard(Tui& tui, const KeyboardEvent& record) {
     event.keyChar = record.keyChar == '\r' ? '\n' : record.keyChar;
     event.virtualKeyCode = record.virtualKeyCode;
     event.eventType = record.eventType;
-    dispatchKeyboardEvent(st.focusedWidget, event);
+    const bool handled = dispatchKeyboardEvent(st.focusedWidget, event);
     if (record.eventType == KeyboardEventType::KeyUp) return;
     if (st.debugTerminal) st.debugTerminal->logKeyDown(event);
+    // A Tab no widget on the way to the root took moves the focus, and is
+    // then not delivered again as input.
+    if (tab && !handled) {
+        tui.moveFocus(!record.shiftPressed);
+        return;
+    }
 
     const auto c = static_cast<unsigned char>(event.keyChar);
     const bool special = (c < 32 && c != 8 && c != 10) || c == 127;

@@ -25,7 +25,8 @@ Widget* hitTestRoots(const std::vector<Widget*>& roots, int16_t x, int16_t y);
 // Delivers a screen-coordinate event in the widget's own coordinates, then to
 // each ancestor in its own coordinates for as long as the answer is PassDown.
 void dispatchMouseEvent(Widget* widget, const MouseEvent& event);
-void dispatchKeyboardEvent(Widget* widget, const KeyboardEvent& event);
+// True when a widget on the way answered Finished (or was destroyed handling it).
+bool dispatchKeyboardEvent(Widget* widget, const KeyboardEvent& event);
 
 // Turns queued input records into widget events: clicks, double clicks,
 // drags, leaves, wheel turns and typed characters, and moves the stacking

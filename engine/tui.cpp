@@ -10,6 +10,7 @@
 #include "engine/input_decoder.h"
 #include "engine/root_placement.h"
 #include "engine/tui_state.h"
+#include "widgets/focus_order.h"
 #include "widgets/terminal_window.h"
 #include "widgets/widget.h"
 
@@ -185,9 +186,55 @@ void Tui::deleteWidgetLater(Widget* widget) {
 
 void Tui::focusWidget(Widget* widget) {
     State& st = *state_;
+    st.focusByKeyboard = false;
     if (st.focusedWidget == widget) return;
     st.focusedWidget = widget;
     if (widget) raiseRootWidget(widget);
+}
+
+void Tui::focusWidgetByKeyboard(Widget* widget) {
+    focusWidget(widget);
+    state_->focusByKeyboard = widget != nullptr;
+}
+
+bool Tui::hasFocusMark(const Widget* widget) const {
+    return state_->focusByKeyboard && widget != nullptr && state_->focusedWidget == widget;
+}
+
+void Tui::moveFocus(bool forward) {
+    State& st = *state_;
+    Widget* next = nullptr;
+    Widget* root = st.focusedWidget ? rootOf(st.focusedWidget) : nullptr;
+    if (root != nullptr &&
+        std::find(st.rootWidgets.begin(), st.rootWidgets.end(), root) != st.rootWidgets.end()) {
+        next = nextInFocusOrder(st.focusedWidget, forward);
+    } else {
+        // The engine's own debug window is not where a program's user starts.
+        const Widget* debugWindow = st.debugTerminal ? &st.debugTerminal->window() : nullptr;
+        for (size_t i = st.rootWidgets.size(); i-- > 0 && next == nullptr;) {
+            if (st.rootWidgets[i] == debugWindow) continue;
+            std::vector<Widget*> order = focusOrder(st.rootWidgets[i]);
+            if (!order.empty()) next = forward ? order.front() : order.back();
+        }
+    }
+    if (next != nullptr) focusWidgetByKeyboard(next);
+}
+
+void Tui::restoreFocus(Widget* widget, bool marked) {
+    state_->focusedWidget = widget;
+    state_->focusByKeyboard = marked && widget != nullptr;
+}
+
+void Tui::focusLeaving(Widget* widget) {
+    State& st = *state_;
+    if (st.focusedWidget != widget) return;
+    Widget* next = st.focusByKeyboard ? nextInFocusOrder(widget, true, widget) : nullptr;
+    if (next == widget) next = nullptr;
+    if (next != nullptr) {
+        focusWidgetByKeyboard(next);
+    } else {
+        focusWidget(nullptr);
+    }
 }
 
 bool Tui::isFocusedWidget(Widget* widget) const {
@@ -235,7 +282,12 @@ void Tui::forgetWidget(Widget* widget) {
     State& st = *state_;
     eraseAll(st.rootWidgets, widget);
     eraseAll(st.pendingDeletes, widget);
-    if (st.focusedWidget == widget) st.focusedWidget = nullptr;
+    if (st.focusedWidget == widget) {
+        // Only the tree is read here: the widget is being destroyed.
+        Widget* next = st.focusByKeyboard ? nextInFocusOrder(widget, true, widget) : nullptr;
+        st.focusedWidget = next != widget ? next : nullptr;
+        st.focusByKeyboard = st.focusedWidget != nullptr;
+    }
     st.decoder.forget(widget);
 }
 

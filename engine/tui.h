@@ -55,6 +55,13 @@ public:
     void focusWidget(Widget* widget) override;
     bool isFocusedWidget(Widget* widget) const;
     Widget* getFocusedWidget() const override;
+    void focusWidgetByKeyboard(Widget* widget) override;
+    bool hasFocusMark(const Widget* widget) const override;
+    // Tab / Shift+Tab: the next or previous focusable widget of the focused
+    // widget's root, or the first one of the top-most root that has one.
+    void moveFocus(bool forward);
+    void focusLeaving(Widget* widget) override;
+    void restoreFocus(Widget* widget, bool marked) override;
     bool isCtrlPressed() const;
     bool isAltPressed() const override;
     bool isShiftPressed() const;

@@ -44,6 +44,7 @@ struct Tui::State {
     // engine.
     std::vector<Widget*> pendingDeletes;
     Widget* focusedWidget = nullptr;
+    bool focusByKeyboard = false;
     std::atomic<bool> quitRequested{false};
 
     InputQueue inputQueue;

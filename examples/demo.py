@@ -6,6 +6,10 @@ Run it in a terminal with 24-bit colour and mouse reporting, at least 120 x 36 c
 
 Drag windows by their title bars, use the three title buttons (resize mode,
 maximise, close), click, type and scroll. Quit with the Quit button or Ctrl+C.
+
+Without a mouse: Tab and Shift+Tab move the focus within a window, F2 goes to
+the next window, Enter or Space press buttons and toggle check boxes, the
+arrows move in lists and text, Escape closes a message box.
 """
 
 import math
@@ -111,7 +115,10 @@ class Demo:
         self._scroll_window()
         self._message_window(width)
         self._custom_window(width)
+        self._widgets_window()
         self.write("Vellum demo ready: drag titles, click, type. Ctrl+C or Quit to leave.")
+        self.write("Keyboard: Tab moves, F2 next window, Enter/Space press.")
+        self._keyboard_window_switch()
 
     def write(self, line):
         self.log.write(line + "\n")
@@ -293,6 +300,58 @@ class Demo:
             buttons.append(button)
         window.show()
         self._hold(window, *parts, result, row, *buttons)
+
+    def _widgets_window(self):
+        # Over the lower half of the table and the scroll area: the space
+        # above them is where the engine's debug window opens.
+        window = make_window("More widgets", 31, 25, 49, 11, Color(50, 140, 90))
+        progress = vellum.CheckBox("Show progress", window)
+        progress.setGeometry(Rect(1, 0, 18, 1))
+        bar = vellum.ProgressBar(window)
+        bar.setGeometry(Rect(20, 0, 28, 1))
+        bar.setFormat("{percent}%")
+        bar.setValue(40)
+        bar.setFocusable(False)  # nothing to do there from the keyboard
+        items = vellum.ListView(window)
+        items.setGeometry(Rect(1, 1, 47, 4))
+        items.setItems([f"item {i:05d} of a list of 10,000" for i in range(10000)])
+        notes = vellum.TextArea(window)
+        notes.setGeometry(Rect(1, 5, 47, 5))
+        notes.setText("A text area: type, Enter for a new line,\n"
+                      "arrows, Home/End, Ctrl+K/U/W to delete.")
+
+        def toggled(checked):
+            if checked:
+                bar.show()
+            else:
+                bar.hide()
+            self.write(f"progress {'shown' if checked else 'hidden'}")
+
+        def selected(index):
+            bar.setValue(index * 100 // max(items.getItemCount() - 1, 1))
+
+        progress.on_checked_changed(toggled)
+        progress.setChecked(True)
+        items.on_selection_changed(selected)
+        items.on_item_activated(lambda index: self.write(f"list item {index} activated"))
+        for widget in (progress, items, notes):
+            widget.show()
+        window.show()
+        self._hold(window, progress, bar, items, notes)
+
+    def _keyboard_window_switch(self):
+        """F2 hands the focus to the next window; Tab then moves within it."""
+        windows = [w for w in self.keep if isinstance(w, vellum.Window)]
+
+        def switch(event, window):
+            if (event.eventType == vellum.KeyboardEventType.KeyDown
+                    and event.virtualKeyCode == vellum.Key.F2):
+                target = windows[(windows.index(window) + 1) % len(windows)]
+                self.tui.focusWidget(target)
+                self.write("next window: Tab to move in it")
+
+        for window in windows:
+            window.on_keyboard_event(lambda event, window=window: switch(event, window))
 
     def _custom_window(self, width):
         window = make_window("Custom widget", width - 40, 19, 40, 8, Color(60, 60, 60))

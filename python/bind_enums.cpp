@@ -1,4 +1,7 @@
+#include <pybind11/native_enum.h>
+
 #include "core/events.h"
+#include "core/key.h"
 #include "python/bindings.h"
 
 namespace vellum::python {
@@ -53,6 +56,87 @@ void registerEnums(py::module_& m) {
         .value("RightArrow", SpecialVirtualKeyCode::RightArrow)
         .value("DownArrow", SpecialVirtualKeyCode::DownArrow)
         .export_values();
+
+    // A Python IntEnum, so key codes (plain ints) compare equal to its members.
+    // Its members stay inside the class: the module already has names such as
+    // LeftArrow, and Key.A next to a module-level A would invite mistakes.
+    py::native_enum<Key>(m, "Key", "enum.IntEnum",
+                         "Names of the virtual key codes in KeyboardEvent.virtualKeyCode")
+        .value("Backspace", Key::Backspace)
+        .value("Tab", Key::Tab)
+        .value("Enter", Key::Enter)
+        .value("Escape", Key::Escape)
+        .value("Space", Key::Space)
+        .value("PageUp", Key::PageUp)
+        .value("PageDown", Key::PageDown)
+        .value("End", Key::End)
+        .value("Home", Key::Home)
+        .value("Left", Key::Left)
+        .value("Up", Key::Up)
+        .value("Right", Key::Right)
+        .value("Down", Key::Down)
+        .value("Insert", Key::Insert)
+        .value("Delete", Key::Delete)
+        .value("Digit0", Key::Digit0)
+        .value("Digit1", Key::Digit1)
+        .value("Digit2", Key::Digit2)
+        .value("Digit3", Key::Digit3)
+        .value("Digit4", Key::Digit4)
+        .value("Digit5", Key::Digit5)
+        .value("Digit6", Key::Digit6)
+        .value("Digit7", Key::Digit7)
+        .value("Digit8", Key::Digit8)
+        .value("Digit9", Key::Digit9)
+        .value("A", Key::A)
+        .value("B", Key::B)
+        .value("C", Key::C)
+        .value("D", Key::D)
+        .value("E", Key::E)
+        .value("F", Key::F)
+        .value("G", Key::G)
+        .value("H", Key::H)
+        .value("I", Key::I)
+        .value("J", Key::J)
+        .value("K", Key::K)
+        .value("L", Key::L)
+        .value("M", Key::M)
+        .value("N", Key::N)
+        .value("O", Key::O)
+        .value("P", Key::P)
+        .value("Q", Key::Q)
+        .value("R", Key::R)
+        .value("S", Key::S)
+        .value("T", Key::T)
+        .value("U", Key::U)
+        .value("V", Key::V)
+        .value("W", Key::W)
+        .value("X", Key::X)
+        .value("Y", Key::Y)
+        .value("Z", Key::Z)
+        .value("F1", Key::F1)
+        .value("F2", Key::F2)
+        .value("F3", Key::F3)
+        .value("F4", Key::F4)
+        .value("F5", Key::F5)
+        .value("F6", Key::F6)
+        .value("F7", Key::F7)
+        .value("F8", Key::F8)
+        .value("F9", Key::F9)
+        .value("F10", Key::F10)
+        .value("F11", Key::F11)
+        .value("F12", Key::F12)
+        .value("Semicolon", Key::Semicolon)
+        .value("Equals", Key::Equals)
+        .value("Comma", Key::Comma)
+        .value("Minus", Key::Minus)
+        .value("Period", Key::Period)
+        .value("Slash", Key::Slash)
+        .value("Backquote", Key::Backquote)
+        .value("LeftBracket", Key::LeftBracket)
+        .value("Backslash", Key::Backslash)
+        .value("RightBracket", Key::RightBracket)
+        .value("Quote", Key::Quote)
+        .finalize();
 }
 
 }  // namespace vellum::python

@@ -33,6 +33,10 @@ void registerLineTextInput(py::module_& m) {
             // the text may end in half a character.
             [](const LineTextInput& self) { return lenientStr(self.getText()); }, "Get input text")
         .def("setText", &LineTextInput::setText, py::arg("str"), EngineGuard(), "Set input text")
+        .def("setCursorPosition", &LineTextInput::setCursorPosition, py::arg("position"),
+             EngineGuard(), "Move the cursor to a position in characters (kept within the text)")
+        .def("getCursorPosition", &LineTextInput::getCursorPosition,
+             "Get the cursor position in characters")
         .def("ensureCursorVisible", &LineTextInput::ensureCursorVisible, EngineGuard(),
              "Scroll to make cursor visible")
         .def(

@@ -31,6 +31,8 @@ void registerScrollWidget(py::module_& m) {
              "Enable/disable vertical and horizontal scrolling")
         .def("setOffsets", &ScrollWidget::setOffsets, py::arg("verticalOffset"),
              py::arg("horizontalOffset"), EngineGuard(), "Set scroll offsets")
+        .def("getOffsets", &ScrollWidget::getOffsets,
+             "Get scroll offsets: (verticalOffset, horizontalOffset)")
         .def("scrollToBottom", &ScrollWidget::scrollToBottom, EngineGuard(),
              "Scroll to the bottom");
 }

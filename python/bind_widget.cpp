@@ -66,6 +66,10 @@ void registerWidget(py::module_& m) {
         .def("show", &Widget::show, EngineGuard(), "Show the widget")
         .def("hide", &Widget::hide, EngineGuard(), "Hide the widget")
         .def("isVisible", &Widget::isVisible, "Check if widget is visible")
+        .def("setFocusable", &Widget::setFocusable, py::arg("focusable"),
+             "Set whether Tab and Shift+Tab stop at this widget")
+        .def("isFocusable", &Widget::isFocusable,
+             "Check whether Tab and Shift+Tab stop at this widget")
         .def("getVerticalSizePolicy", &Widget::getVerticalSizePolicy, EngineGuard(),
              "Get vertical size policy")
         .def("getHorizontalSizePolicy", &Widget::getHorizontalSizePolicy, EngineGuard(),

@@ -130,6 +130,15 @@ FlagCallback makeFlagCallback(const std::optional<py::function>& callable, const
     };
 }
 
+IndexCallback makeIndexCallback(const std::optional<py::function>& callable, const void* owner) {
+    if (!callable) return {};
+    auto slot = makeSlot(*callable, owner);
+    return [slot](int32_t index) {
+        py::gil_scoped_acquire gil;
+        invoke(slot, py::int_(index));
+    };
+}
+
 int visitWidgetCallables(const void* owner, visitproc visit, void* arg) {
     auto& slots = slotsByWidget();
     auto found = slots.find(owner);

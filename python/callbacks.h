@@ -50,6 +50,7 @@ using KeyboardCallback = std::function<void(const KeyboardEvent&)>;
 using NotifyCallback = std::function<void()>;
 using TextCallback = std::function<void(const std::string&)>;
 using FlagCallback = std::function<void(bool)>;
+using IndexCallback = std::function<void(int32_t)>;
 
 //
 // `owner` is the address of the widget that will hold the callback: the
@@ -62,6 +63,7 @@ KeyboardCallback makeKeyboardCallback(const std::optional<py::function>& callabl
 NotifyCallback makeNotifyCallback(const std::optional<py::function>& callable, const void* owner);
 TextCallback makeTextCallback(const std::optional<py::function>& callable, const void* owner);
 FlagCallback makeFlagCallback(const std::optional<py::function>& callable, const void* owner);
+IndexCallback makeIndexCallback(const std::optional<py::function>& callable, const void* owner);
 
 // The callables held by the widget at this address, for the cycle collector.
 int visitWidgetCallables(const void* owner, visitproc visit, void* arg);

@@ -26,6 +26,7 @@ PYBIND11_MODULE(_vellum, m, pybind11::multiple_interpreters::not_supported()) {
 #endif
 
     m.doc() = "Python bindings for Vellum TUI library";
+    m.attr("__version__") = VELLUM_VERSION;
 
     registerEnums(m);
     registerValues(m);
@@ -42,6 +43,10 @@ PYBIND11_MODULE(_vellum, m, pybind11::multiple_interpreters::not_supported()) {
     registerCanvasWidget(m);
     registerLayouts(m);
     registerWindowResizeHandle(m);
+    registerCheckBox(m);
+    registerListView(m);
+    registerProgressBar(m);
+    registerTextArea(m);
 
     registerCanvas(m);
     registerPainter(m);

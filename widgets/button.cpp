@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "core/key.h"
 #include "core/utf8.h"
 #include "widgets/painter.h"
 #include "widgets/widget_host.h"
@@ -32,6 +33,28 @@ void Button::draw() {
     painter.drawText(Rect(static_cast<int16_t>(x), static_cast<int16_t>(y),
                           static_cast<int16_t>(w - x), static_cast<int16_t>(h - y)),
                      shown, Color(255, 255, 255));
+    if (host != nullptr && host->hasFocusMark(this) && w >= 2) {
+        painter.drawText(Rect(0, static_cast<int16_t>(y), 1, 1), "[", Color(255, 255, 255));
+        painter.drawText(Rect(static_cast<int16_t>(w - 1), static_cast<int16_t>(y), 1, 1), "]",
+                         Color(255, 255, 255));
+    }
+}
+
+// Enter and Space press a focused button: the click listeners run once, on
+// the key-down delivery, so the character delivery after it does nothing.
+bool isPressKey(const KeyboardEvent& event) {
+    if (event.eventType != KeyboardEventType::KeyDown || event.ctrlPressed || event.altPressed)
+        return false;
+    return isKey(event.virtualKeyCode, Key::Enter) || isKey(event.virtualKeyCode, Key::Space);
+}
+
+EventProcessResult Button::keyboardEvent(const KeyboardEvent& event) {
+    LifeGuard guard(*this);
+    Widget::keyboardEvent(event);
+    if (!guard.alive()) return EventProcessResult::Finished;
+    if (!isPressKey(event)) return EventProcessResult::PassDown;
+    clickListeners.call();
+    return EventProcessResult::Finished;
 }
 
 int32_t Button::addEventListener(const std::string& eventName, std::any callback) {

@@ -12,17 +12,25 @@ namespace vellum {
 
 // A clickable one-line text button: a grey block with its text centred in
 // white, darker while held down under the pointer; calls its "buttonClicked"
-// callbacks on each click.
+// callbacks on each click, and on Enter or Space while it has the focus.
+// Focused from the keyboard, it shows brackets at its ends.
+// Enter or Space pressed without Ctrl or Alt: the keys that press a focused
+// button, radio button or check box.
+bool isPressKey(const KeyboardEvent& event);
+
 class Button : public Widget {
 public:
-    explicit Button(Widget* parent = nullptr) : Widget(parent) {}
+    explicit Button(Widget* parent = nullptr) : Widget(parent) { focusable = true; }
     explicit Button(const std::string& text, Widget* parent = nullptr)
-        : Widget(parent), text(text) {}
+        : Widget(parent), text(text) {
+        focusable = true;
+    }
     ~Button() override = default;
 
     void draw() override;
     int32_t addEventListener(const std::string& eventName, std::any callback) override;
     EventProcessResult mouseEvent(const MouseEvent& event) override;
+    EventProcessResult keyboardEvent(const KeyboardEvent& event) override;
     Size getMinimumSize() const override;
     void setMinimumSize(const Size& newMinSize) override;
 

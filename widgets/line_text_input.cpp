@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/animation_clock.h"
+#include "core/key.h"
 #include "core/utf8.h"
 #include "widgets/painter.h"
 #include "widgets/widget_host.h"
@@ -11,6 +12,7 @@
 namespace vellum {
 
 LineTextInput::LineTextInput(Widget* parent) : Widget(parent) {
+    focusable = true;
     lastBlinkToggle = now_() - kLongAgo;
 }
 
@@ -124,20 +126,62 @@ EventProcessResult LineTextInput::keyboardEvent(const KeyboardEvent& event) {
         notifyTextChanged_();
         if (!guard.alive()) return EventProcessResult::Finished;
     } else if (event.eventType == KeyboardEventType::SpecialInput) {
-        if (event.virtualKeyCode == SpecialVirtualKeyCode::LeftArrow && cursor > 0) {
-            --cursor;
-            while (cursor > 0 && cursor < int(chars.size()) && joinsPrevious(cursor)) --cursor;
-        } else if (event.virtualKeyCode == SpecialVirtualKeyCode::RightArrow &&
-                   cursor < int(chars.size())) {
-            ++cursor;
-            while (cursor < int(chars.size()) && joinsPrevious(cursor)) ++cursor;
-        }
         restartBlink_();
+        if (editKey_(event) && !guard.alive()) return EventProcessResult::Finished;
     } else {
         return EventProcessResult::PassDown;
     }
     ensureCursorVisible();
     return EventProcessResult::Finished;
+}
+
+bool LineTextInput::editKey_(const KeyboardEvent& event) {
+    const int count = static_cast<int>(chars.size());
+    cursor = std::clamp(cursor, 0, count);
+    const int32_t key = event.virtualKeyCode;
+    const bool ctrl = event.ctrlPressed;
+    int from = cursor;
+    int to = cursor;
+    if (isKey(key, Key::Left) && !ctrl) {
+        cursor = std::max(cursor - 1, 0);
+        while (cursor > 0 && cursor < count && joinsPrevious(cursor)) --cursor;
+    } else if (isKey(key, Key::Right) && !ctrl) {
+        cursor = std::min(cursor + 1, count);
+        while (cursor < count && joinsPrevious(cursor)) ++cursor;
+    } else if (isKey(key, Key::Home) || (ctrl && isKey(key, Key::A))) {
+        cursor = 0;
+    } else if (isKey(key, Key::End) || (ctrl && isKey(key, Key::E))) {
+        cursor = count;
+    } else if (isKey(key, Key::Delete)) {
+        // A character goes with the marks drawn on it.
+        to = std::min(cursor + 1, count);
+        while (to < count && joinsPrevious(to)) ++to;
+    } else if (ctrl && isKey(key, Key::U)) {
+        from = 0;
+    } else if (ctrl && isKey(key, Key::K)) {
+        to = count;
+    } else if (ctrl && isKey(key, Key::W)) {
+        // The spaces before the cursor, then the word before them.
+        const Utf8Char space(' ');
+        while (from > 0 && chars[size_t(from - 1)] == space) --from;
+        while (from > 0 && !(chars[size_t(from - 1)] == space)) --from;
+    }
+    if (from == to) return false;
+    chars.erase(chars.begin() + from, chars.begin() + to);
+    cursor = from;
+    ensureCursorVisible();
+    notifyTextChanged_();
+    return true;
+}
+
+int LineTextInput::getCursorPosition() const {
+    return std::clamp(cursor, 0, static_cast<int>(chars.size()));
+}
+
+void LineTextInput::setCursorPosition(int position) {
+    cursor = std::clamp(position, 0, static_cast<int>(chars.size()));
+    restartBlink_();
+    ensureCursorVisible();
 }
 
 EventProcessResult LineTextInput::mouseEvent(const MouseEvent& event) {
@@ -168,14 +212,15 @@ void LineTextInput::draw() {
     if (!guard.alive()) return;
     Rect g = geometry();
     Painter painter(*this);
-    painter.fill(Rect(0, 0, g.width, g.height), Color(200, 200, 200));
+    WidgetHost* host = WidgetHost::current();
+    const uint8_t field = host != nullptr && host->hasFocusMark(this) ? 255 : 200;
+    painter.fill(Rect(0, 0, g.width, g.height), Color(field, field, field));
 
     int count = static_cast<int>(chars.size());
     int first = std::clamp(scrollOffset, 0, count);
     std::vector<Utf8Char> shown(chars.begin() + first, chars.end());
     painter.drawText(Rect(0, 0, g.width, 1), shown, Color(0, 0, 0));
 
-    WidgetHost* host = WidgetHost::current();
     auto now = now_();
     if (host != nullptr && host->getFocusedWidget() == this) {
         if (now - lastBlinkToggle >= kBlinkPeriod) {

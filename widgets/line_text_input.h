@@ -16,6 +16,9 @@ namespace vellum {
 // A single-line text field: assembles UTF-8 characters byte by byte from typed
 // input, edits at a cursor that clicks and arrow keys move, scrolls sideways to
 // keep the cursor in view and blinks a block cursor while it has the focus.
+// Home/End (Ctrl+A/Ctrl+E), Delete, Ctrl+U, Ctrl+K and Ctrl+W edit as in a
+// shell; Tab passes on so that the focus can move. Focus moved by the
+// keyboard shows as a white field instead of a light grey one.
 //
 // getText() returns the bytes as typed. While a multi-byte character is still
 // arriving the text ends in an incomplete UTF-8 sequence; callers that need a
@@ -39,6 +42,9 @@ public:
     void ensureCursorVisible();
 
     int getCursor() const { return cursor; }
+    // The cursor in characters from the start, kept within the text.
+    int getCursorPosition() const;
+    void setCursorPosition(int position);
     int getScrollOffset() const { return scrollOffset; }
     const std::vector<Utf8Char>& getChars() const { return chars; }
 
@@ -63,6 +69,9 @@ private:
     void restartBlink_();
     void notifyTextChanged_();
     bool joinsPrevious(int index) const;
+    // Cursor movement and deletion keys; true when the text changed (the
+    // text-changed callbacks have run and may have destroyed the field).
+    bool editKey_(const KeyboardEvent& event);
 
     Clock clock_;
 };

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
+#include "core/key.h"
 #include "core/narrow.h"
 #include "core/pixel.h"
 #include "core/utf8.h"
@@ -150,6 +152,45 @@ int MessageBoxWindow::exec(const std::string& title, const std::string& message,
 
     int result = 0;
     window.addEventListener("windowClose", std::function<void()>([&result] { result = -1; }));
+    // Keys the focused button passes on: Escape closes the box as its close
+    // button does, Left and Right move between the buttons.
+    window.addEventListener(
+        "keyboardEvent", std::function<void(const KeyboardEvent&)>([&](const KeyboardEvent& key) {
+            if (key.eventType != KeyboardEventType::KeyDown) return;
+            if (isKey(key.virtualKeyCode, Key::Escape)) {
+                result = -1;
+                return;
+            }
+            const bool left = isKey(key.virtualKeyCode, Key::Left);
+            if ((!left && !isKey(key.virtualKeyCode, Key::Right)) || buttonWidgets.empty()) return;
+            WidgetHost* current = WidgetHost::current();
+            if (current == nullptr) return;
+            const auto n = static_cast<long>(buttonWidgets.size());
+            long at =
+                std::find(buttonWidgets.begin(), buttonWidgets.end(), current->getFocusedWidget()) -
+                buttonWidgets.begin();
+            at = at == n ? 0 : ((left ? at - 1 : at + 1) % n + n) % n;
+            current->focusWidgetByKeyboard(buttonWidgets[size_t(at)]);
+        }));
+
+    // A click inside the box focuses what it hits, and that focus goes with
+    // the box as it always has; only a box used from the keyboard gives the
+    // focus back.
+    bool clicked = false;
+    auto noteClick = std::function<void(const MouseEvent&)>([&clicked](const MouseEvent& event) {
+        if (event.eventType == MouseEventType::Click) clicked = true;
+    });
+    window.addEventListener("mouseEvent", noteClick);
+    for (Button* button : buttonWidgets) button->addEventListener("mouseEvent", noteClick);
+
+    // The box takes the focus while it waits, so the key that answers it goes
+    // to its buttons, and gives it back afterwards: the Enter that answers it
+    // never reaches the button that opened it.
+    Widget* previous = host->getFocusedWidget();
+    const bool previousMarked = host->hasFocusMark(previous);
+    std::optional<Widget::LifeGuard> previousAlive;
+    if (previous != nullptr) previousAlive.emplace(*previous);
+    host->focusWidget(buttonWidgets.empty() ? static_cast<Widget*>(&window) : buttonWidgets[0]);
     for (size_t i = 0; i < buttonWidgets.size(); ++i) {
         int chosen = int(i) + 1;
         buttonWidgets[i]->addEventListener(
@@ -160,6 +201,10 @@ int MessageBoxWindow::exec(const std::string& title, const std::string& message,
     // runs nested turns on the same queue until the user decides.
     while (result == 0 && WidgetHost::current() == host && !host->isEventLoopShouldQuit()) {
         host->processEvents();
+    }
+    if (WidgetHost::current() == host && !clicked) {
+        host->restoreFocus(previousAlive && previousAlive->alive() ? previous : nullptr,
+                           previousMarked);
     }
     return result - 1;
 }

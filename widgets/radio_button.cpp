@@ -5,14 +5,20 @@
 #include <utility>
 
 #include "core/utf8.h"
+#include "widgets/button.h"
 #include "widgets/painter.h"
 #include "widgets/radio_button_group.h"
+#include "widgets/widget_host.h"
 
 namespace vellum {
 
-RadioButton::RadioButton(Widget* parent) : Widget(parent) {}
+RadioButton::RadioButton(Widget* parent) : Widget(parent) {
+    focusable = true;
+}
 
-RadioButton::RadioButton(const std::string& text_, Widget* parent) : Widget(parent), text(text_) {}
+RadioButton::RadioButton(const std::string& text_, Widget* parent) : Widget(parent), text(text_) {
+    focusable = true;
+}
 
 RadioButton::~RadioButton() {
     // Copy first: each group erases its own entries from groups_ as it forgets us.
@@ -58,6 +64,18 @@ EventProcessResult RadioButton::mouseEvent(const MouseEvent& event) {
     return EventProcessResult::Finished;
 }
 
+EventProcessResult RadioButton::keyboardEvent(const KeyboardEvent& event) {
+    LifeGuard guard(*this);
+    Widget::keyboardEvent(event);
+    if (!guard.alive()) return EventProcessResult::Finished;
+    if (!isPressKey(event)) return EventProcessResult::PassDown;
+    if (!checked) {
+        checked = true;
+        checkedListeners.call(true);
+    }
+    return EventProcessResult::Finished;
+}
+
 void RadioButton::draw() {
     Painter painter(*this);
     Rect g = geometry();
@@ -66,6 +84,15 @@ void RadioButton::draw() {
     std::vector<Utf8Char> glyph{checked ? RADIO_BTN_CHECKED : RADIO_BTN_UNCHECKED};
     painter.drawText(Rect(0, 0, r, 1), glyph, white);
     painter.drawText(Rect(r, 0, static_cast<int16_t>(g.width - r), g.height), text, white);
+    if ((WidgetHost::current() != nullptr && WidgetHost::current()->hasFocusMark(this))) {
+        // Per character: reversing a wide character reverses both its halves.
+        int32_t x = r;
+        for (const Utf8Char& c : getUtf8Chars(text)) {
+            if (x >= g.width) break;
+            painter.reverseFgBgColor(static_cast<int16_t>(x), 0);
+            x += getPrintWidth(c);
+        }
+    }
 }
 
 }  // namespace vellum

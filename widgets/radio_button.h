@@ -15,7 +15,8 @@ class RadioButtonGroup;
 
 // A one-line option: a circle glyph (filled when checked) followed by text.
 // A click checks it, never unchecks it; every change of state is reported to
-// the "checkedChanged" callbacks.
+// the "checkedChanged" callbacks. Enter or Space check a focused one, and
+// focus moved by the keyboard shows as the text in reversed colours.
 class RadioButton : public Widget {
 public:
     using CheckedChangedCallback = std::function<void(bool)>;
@@ -28,6 +29,7 @@ public:
     int32_t addEventListener(const std::string& eventName, std::any callback) override;
     void removeEventListener(const std::string& eventName, int32_t listenerId) override;
     EventProcessResult mouseEvent(const MouseEvent& event) override;
+    EventProcessResult keyboardEvent(const KeyboardEvent& event) override;
     Size getMinimumSize() const override;
 
     void setText(const std::string& newText) { text = newText; }

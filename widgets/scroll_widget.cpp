@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "core/key.h"
 #include "core/narrow.h"
 #include "core/utf8.h"
 #include "core/utf8_char.h"
@@ -19,6 +20,8 @@ namespace {
 
 const Color kTrackColor(100, 100, 100);
 const Color kThumbColor(200, 200, 200);
+// The thumbs of a scroll widget focused from the keyboard.
+const Color kFocusThumbColor(90, 160, 255);
 const Color kArrowColor(255, 255, 255);
 
 int toInt(long long value) {
@@ -71,7 +74,9 @@ BarLayout barLayout(const Rect& g, int verticalBarWidth, int horizontalBarHeight
 
 }  // namespace
 
-ScrollWidget::ScrollWidget(Widget* parent) : Widget(parent) {}
+ScrollWidget::ScrollWidget(Widget* parent) : Widget(parent) {
+    focusable = true;
+}
 
 ScrollWidget::~ScrollWidget() = default;
 
@@ -132,8 +137,36 @@ Rect ScrollWidget::getChildDrawableArea(Widget*) const {
                 saturate16(std::max(width, 0LL)), saturate16(std::max(height, 0LL)));
 }
 
-EventProcessResult ScrollWidget::keyboardEvent(const KeyboardEvent&) {
-    return EventProcessResult::PassDown;
+// Keys pass through, except while the scroll widget itself holds focus the
+// keyboard gave it: then the arrows, Page Up/Down, Home and End scroll it.
+EventProcessResult ScrollWidget::keyboardEvent(const KeyboardEvent& event) {
+    WidgetHost* host = WidgetHost::current();
+    if (event.eventType != KeyboardEventType::KeyDown || host == nullptr ||
+        !host->hasFocusMark(this))
+        return EventProcessResult::PassDown;
+    const int page = std::max(geometry().height - horizontalBarHeight_() - 1, 1);
+    const int32_t key = event.virtualKeyCode;
+    if (isKey(key, Key::Up)) {
+        verticalOffset -= 1;
+    } else if (isKey(key, Key::Down)) {
+        verticalOffset += 1;
+    } else if (isKey(key, Key::PageUp)) {
+        verticalOffset -= page;
+    } else if (isKey(key, Key::PageDown)) {
+        verticalOffset += page;
+    } else if (isKey(key, Key::Home)) {
+        verticalOffset = 0;
+    } else if (isKey(key, Key::End)) {
+        verticalOffset = INT_MAX / 2;
+    } else if (isKey(key, Key::Left)) {
+        horizontalOffset -= 2;
+    } else if (isKey(key, Key::Right)) {
+        horizontalOffset += 2;
+    } else {
+        return EventProcessResult::PassDown;
+    }
+    clampOffsets();
+    return EventProcessResult::Finished;
 }
 
 void ScrollWidget::draw() {
@@ -142,6 +175,9 @@ void ScrollWidget::draw() {
     if (!guard.alive()) return;
     Painter painter(*this);
     const BarLayout bars = barLayout(geometry(), verticalBarWidth_(), horizontalBarHeight_());
+    WidgetHost* host = WidgetHost::current();
+    const Color& thumbColor =
+        host != nullptr && host->hasFocusMark(this) ? kFocusThumbColor : kThumbColor;
 
     if (verticalScrollable) {
         const int16_t column = saturate16(bars.barColumn);
@@ -155,7 +191,7 @@ void ScrollWidget::draw() {
             vThumbLen = toInt(std::max(1LL, track * track / content));
             vThumbPos = toInt((track - vThumbLen) * verticalOffset / (content - bars.visibleRows));
             painter.fill(Rect(column, saturate16(vThumbPos + 1LL), 2, saturate16(vThumbLen)),
-                         kThumbColor);
+                         thumbColor);
         }
     }
 
@@ -172,7 +208,7 @@ void ScrollWidget::draw() {
             hThumbPos =
                 toInt((track - hThumbLen) * horizontalOffset / (content - bars.visibleColumns));
             painter.fill(Rect(saturate16(hThumbPos + 2LL), row, saturate16(hThumbLen), 1),
-                         kThumbColor);
+                         thumbColor);
         }
     }
 }

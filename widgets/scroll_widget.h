@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "widgets/widget.h"
 
 namespace vellum {
@@ -25,6 +27,8 @@ public:
 
     int getVerticalOffset() const { return verticalOffset; }
     int getHorizontalOffset() const { return horizontalOffset; }
+    // (vertical, horizontal), the order setOffsets takes them in.
+    std::pair<int, int> getOffsets() const { return {verticalOffset, horizontalOffset}; }
 
 protected:
     bool verticalScrollable = false;

@@ -236,9 +236,10 @@ EventProcessResult Widget::keyboardEvent(const KeyboardEvent& event) {
 }
 
 void Widget::hide() {
-    visible = false;
+    // While still shown, so the focus can move on from its place in the order.
     WidgetHost* host = WidgetHost::current();
-    if (host != nullptr && host->getFocusedWidget() == this) host->focusWidget(nullptr);
+    if (host != nullptr && host->getFocusedWidget() == this) host->focusLeaving(this);
+    visible = false;
     if (parent != nullptr) {
         detachFrom(parent);
     } else if (host != nullptr) {

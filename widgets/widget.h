@@ -53,6 +53,9 @@ public:
     bool isVisible() const { return visible; }
     void setVerticalSizePolicy(SizePolicy policy) { verticalPolicy = policy; }
     void setHorizontalSizePolicy(SizePolicy policy) { horizontalPolicy = policy; }
+    // Whether Tab and Shift+Tab stop at this widget. Clicks focus any widget.
+    void setFocusable(bool newFocusable) { focusable = newFocusable; }
+    bool isFocusable() const { return focusable; }
 
 protected:
     Widget* parent = nullptr;
@@ -69,6 +72,7 @@ protected:
     SizePolicy verticalPolicy = SizePolicy::Fixed;
     SizePolicy horizontalPolicy = SizePolicy::Fixed;
     Size minimumSize;
+    bool focusable = false;
 
 private:
     friend class LifeGuard;

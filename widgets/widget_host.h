@@ -37,6 +37,16 @@ public:
     virtual void deleteWidgetLater(Widget* widget) = 0;
     virtual void focusWidget(Widget* widget) = 0;
     virtual Widget* getFocusedWidget() const = 0;
+    // Focus moved by the keyboard, which the focused widget marks; focus given
+    // by focusWidget() (a click, a program) is not marked.
+    virtual void focusWidgetByKeyboard(Widget* widget) = 0;
+    virtual bool hasFocusMark(const Widget* widget) const = 0;
+    // The focused widget is being hidden: after keyboard traversal the focus
+    // goes on to the next focusable widget of its root, otherwise it is cleared.
+    virtual void focusLeaving(Widget* widget) = 0;
+    // Gives the focus back as it was (with or without its mark) after a modal
+    // interlude, without raising the widget's root.
+    virtual void restoreFocus(Widget* widget, bool marked) = 0;
     virtual bool isAltPressed() const = 0;
     virtual bool isMouseHoverWidget(Widget* widget) = 0;
     // One turn of the loop, run from inside a callback (a modal message box).

@@ -5,8 +5,10 @@ Python bindings for Vellum TUI library
 """
 from __future__ import annotations
 import collections.abc
+import enum
 import typing
-__all__: list[str] = ['ARROW_DOWN', 'ARROW_LEFT', 'ARROW_RIGHT', 'ARROW_UP', 'All', 'Button', 'Canvas', 'CanvasWidget', 'CharInput', 'Click', 'Color', 'DoubleClick', 'DownArrow', 'Drag', 'EventProcessResult', 'Expanding', 'Finished', 'Fixed', 'HorizontalLayoutWidget', 'InputEventType', 'KeyDown', 'KeyUp', 'Keyboard', 'KeyboardEvent', 'KeyboardEventType', 'Label', 'Leave', 'LeftArrow', 'LeftButtonDown', 'LeftButtonUp', 'LineTextInput', 'MarginContainerWidget', 'MaximizeContainerWidget', 'MessageBoxWindow', 'Mouse', 'MouseEvent', 'MouseEventType', 'Move', 'Painter', 'PassDown', 'Pixel', 'RADIO_BTN_CHECKED', 'RADIO_BTN_UNCHECKED', 'RadioButton', 'RadioButtonGroup', 'Rect', 'RightArrow', 'RightButtonDown', 'RightButtonUp', 'ScrollWidget', 'Shrink', 'Size', 'SizePolicy', 'SpecialInput', 'SpecialVirtualKeyCode', 'TableWidget', 'TerminalWindow', 'Tui', 'UpArrow', 'VerticalLayoutWidget', 'WheelDown', 'WheelUp', 'Widget', 'WidthRule', 'Window', 'WindowResizeHandle', 'getMultiRowPrintSize', 'getPrintWidth', 'getUtf8Chars', 'getWidthRule', 'limitStrPrintWidth', 'setWidthRule', 'u8cArrayToString']
+__version__: str
+__all__: list[str] = ['ARROW_DOWN', 'ARROW_LEFT', 'ARROW_RIGHT', 'ARROW_UP', 'All', 'Button', 'Canvas', 'CanvasWidget', 'CharInput', 'CheckBox', 'Click', 'Color', 'DoubleClick', 'DownArrow', 'Drag', 'EventProcessResult', 'Expanding', 'Finished', 'Fixed', 'HorizontalLayoutWidget', 'InputEventType', 'Key', 'KeyDown', 'KeyUp', 'Keyboard', 'KeyboardEvent', 'KeyboardEventType', 'Label', 'Leave', 'LeftArrow', 'LeftButtonDown', 'LeftButtonUp', 'LineTextInput', 'ListView', 'MarginContainerWidget', 'MaximizeContainerWidget', 'MessageBoxWindow', 'Mouse', 'MouseEvent', 'MouseEventType', 'Move', 'Painter', 'PassDown', 'Pixel', 'ProgressBar', 'RADIO_BTN_CHECKED', 'RADIO_BTN_UNCHECKED', 'RadioButton', 'RadioButtonGroup', 'Rect', 'RightArrow', 'RightButtonDown', 'RightButtonUp', 'ScrollWidget', 'Shrink', 'Size', 'SizePolicy', 'SpecialInput', 'SpecialVirtualKeyCode', 'TableWidget', 'TerminalWindow', 'TextArea', 'Tui', 'UpArrow', 'VerticalLayoutWidget', 'WheelDown', 'WheelUp', 'Widget', 'WidthRule', 'Window', 'WindowResizeHandle', 'getMultiRowPrintSize', 'getPrintWidth', 'getUtf8Chars', 'getWidthRule', 'limitStrPrintWidth', 'setWidthRule', 'u8cArrayToString']
 class MouseEventType:
     """
     Members:
@@ -331,6 +333,84 @@ class SpecialVirtualKeyCode:
     @property
     def value(self) -> int:
         ...
+class Key(enum.IntEnum):
+    """
+    Names of the virtual key codes in KeyboardEvent.virtualKeyCode
+    """
+    Backspace = 8
+    Tab = 9
+    Enter = 13
+    Escape = 27
+    Space = 32
+    PageUp = 33
+    PageDown = 34
+    End = 35
+    Home = 36
+    Left = 37
+    Up = 38
+    Right = 39
+    Down = 40
+    Insert = 45
+    Delete = 46
+    Digit0 = 48
+    Digit1 = 49
+    Digit2 = 50
+    Digit3 = 51
+    Digit4 = 52
+    Digit5 = 53
+    Digit6 = 54
+    Digit7 = 55
+    Digit8 = 56
+    Digit9 = 57
+    A = 65
+    B = 66
+    C = 67
+    D = 68
+    E = 69
+    F = 70
+    G = 71
+    H = 72
+    I = 73
+    J = 74
+    K = 75
+    L = 76
+    M = 77
+    N = 78
+    O = 79
+    P = 80
+    Q = 81
+    R = 82
+    S = 83
+    T = 84
+    U = 85
+    V = 86
+    W = 87
+    X = 88
+    Y = 89
+    Z = 90
+    F1 = 112
+    F2 = 113
+    F3 = 114
+    F4 = 115
+    F5 = 116
+    F6 = 117
+    F7 = 118
+    F8 = 119
+    F9 = 120
+    F10 = 121
+    F11 = 122
+    F12 = 123
+    Semicolon = 186
+    Equals = 187
+    Comma = 188
+    Minus = 189
+    Period = 190
+    Slash = 191
+    Backquote = 192
+    LeftBracket = 219
+    Backslash = 220
+    RightBracket = 221
+    Quote = 222
 class Color:
     """
     RGB color representation
@@ -609,6 +689,10 @@ class Widget:
         """
         Hide the widget
         """
+    def isFocusable(self) -> bool:
+        """
+        Check whether Tab and Shift+Tab stop at this widget
+        """
     def isVisible(self) -> bool:
         """
         Check if widget is visible
@@ -652,6 +736,10 @@ class Widget:
     def setBackgroundColor(self, color: Color) -> None:
         """
         Set background color
+        """
+    def setFocusable(self, focusable: bool) -> None:
+        """
+        Set whether Tab and Shift+Tab stop at this widget
         """
     def setGeometry(self, newGeometry: Rect) -> None:
         """
@@ -803,6 +891,10 @@ class LineTextInput(Widget):
         """
         Scroll to make cursor visible
         """
+    def getCursorPosition(self) -> int:
+        """
+        Get the cursor position in characters
+        """
     def getMinimumSize(self) -> Size:
         ...
     def getText(self) -> str:
@@ -816,6 +908,10 @@ class LineTextInput(Widget):
     def on_text_changed(self, callback: collections.abc.Callable[[str], object] | None) -> int:
         """
         Register text changed callback: callback(text)
+        """
+    def setCursorPosition(self, position: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Move the cursor to a position in characters (kept within the text)
         """
     def setText(self, str: str) -> None:
         """
@@ -905,6 +1001,10 @@ class ScrollWidget(Widget):
         ...
     def getChildDrawableArea(self, childWidget: Widget | None) -> Rect:
         ...
+    def getOffsets(self) -> tuple[int, int]:
+        """
+        Get scroll offsets: (verticalOffset, horizontalOffset)
+        """
     def keyboardEvent(self, event: KeyboardEvent) -> EventProcessResult:
         ...
     def mouseEvent(self, event: MouseEvent) -> EventProcessResult:
@@ -1053,6 +1153,208 @@ class WindowResizeHandle(Widget):
         ...
     def mouseEvent(self, event: MouseEvent) -> EventProcessResult:
         ...
+class CheckBox(Widget):
+    """
+    Check box widget: an option turned on and off
+    """
+    @typing.overload
+    def __init__(self, parent: Widget | None = None) -> None:
+        """
+        Create an empty check box
+        """
+    @typing.overload
+    def __init__(self, text: str, parent: Widget | None = None) -> None:
+        """
+        Create a check box with text
+        """
+    def draw(self) -> None:
+        ...
+    def getMinimumSize(self) -> Size:
+        ...
+    def getText(self) -> str:
+        """
+        Get check box text
+        """
+    def isChecked(self) -> bool:
+        """
+        Check if the box is checked
+        """
+    def keyboardEvent(self, event: KeyboardEvent) -> EventProcessResult:
+        ...
+    def mouseEvent(self, event: MouseEvent) -> EventProcessResult:
+        ...
+    def on_checked_changed(self, callback: collections.abc.Callable[[bool], object] | None) -> int:
+        """
+        Register checked state changed callback: callback(isChecked)
+        """
+    def setChecked(self, checked: bool) -> None:
+        """
+        Set the checked state
+        """
+    def setText(self, newText: str) -> None:
+        """
+        Set check box text
+        """
+class ListView(Widget):
+    """
+    List of text rows with one selected row
+    """
+    def __init__(self, parent: Widget | None = None) -> None:
+        """
+        Create an empty list
+        """
+    def addItem(self, text: str) -> int:
+        """
+        Append an item; returns its index
+        """
+    def clear(self) -> None:
+        """
+        Remove every item
+        """
+    def draw(self) -> None:
+        ...
+    def getItemCount(self) -> int:
+        """
+        Get the number of items
+        """
+    def getItems(self) -> list[str]:
+        """
+        Get the items
+        """
+    def getMinimumSize(self) -> Size:
+        ...
+    def getSelectedIndex(self) -> int:
+        """
+        Get the selected index (-1 for none)
+        """
+    def getTopIndex(self) -> int:
+        """
+        Get the index of the first row in view
+        """
+    def insertItem(self, index: typing.SupportsInt | typing.SupportsIndex, text: str) -> None:
+        """
+        Insert an item before index (0 to the item count)
+        """
+    def keyboardEvent(self, event: KeyboardEvent) -> EventProcessResult:
+        ...
+    def mouseEvent(self, event: MouseEvent) -> EventProcessResult:
+        ...
+    def on_item_activated(self, callback: collections.abc.Callable[[int], object] | None) -> int:
+        """
+        Register item activated callback (double click or Enter): callback(index)
+        """
+    def on_selection_changed(self, callback: collections.abc.Callable[[int], object] | None) -> int:
+        """
+        Register selection changed callback: callback(index)
+        """
+    def removeItem(self, index: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Remove the item at index
+        """
+    def setItems(self, items: collections.abc.Sequence[str]) -> None:
+        """
+        Replace every item; clears the selection
+        """
+    def setSelectedIndex(self, index: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Select the item at index and scroll it into view (-1 for none)
+        """
+class ProgressBar(Widget):
+    """
+    Progress bar widget
+    """
+    def __init__(self, parent: Widget | None = None) -> None:
+        """
+        Create a progress bar
+        """
+    def draw(self) -> None:
+        ...
+    def getFormat(self) -> str:
+        """
+        Get the text format
+        """
+    def getMaximum(self) -> int:
+        """
+        Get the maximum
+        """
+    def getMinimum(self) -> int:
+        """
+        Get the minimum
+        """
+    def getMinimumSize(self) -> Size:
+        ...
+    def getPercent(self) -> int:
+        """
+        Get the whole percent done
+        """
+    def getValue(self) -> int:
+        """
+        Get the value
+        """
+    def setFormat(self, format: str) -> None:
+        """
+        Set the text shown on the bar: {percent}, {value}, {minimum} and {maximum} are replaced; empty for none
+        """
+    def setRange(self, minimum: typing.SupportsInt | typing.SupportsIndex, maximum: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Set the range (minimum must not be greater than maximum)
+        """
+    def setValue(self, value: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Set the value (kept within the range)
+        """
+class TextArea(Widget):
+    """
+    Multi-line text editing widget
+    """
+    def __init__(self, parent: Widget | None = None) -> None:
+        """
+        Create an empty text area
+        """
+    def draw(self) -> None:
+        ...
+    def getCursorPosition(self) -> tuple[int, int]:
+        """
+        Get the cursor as (line, column) in characters
+        """
+    def getLineCount(self) -> int:
+        """
+        Get the number of lines
+        """
+    def getMinimumSize(self) -> Size:
+        ...
+    def getText(self) -> str:
+        """
+        Get the text, lines separated by \\n
+        """
+    def getWordWrap(self) -> bool:
+        """
+        Check whether long lines wrap
+        """
+    def insertText(self, text: str) -> None:
+        """
+        Insert text at the cursor as one edit
+        """
+    def keyboardEvent(self, event: KeyboardEvent) -> EventProcessResult:
+        ...
+    def mouseEvent(self, event: MouseEvent) -> EventProcessResult:
+        ...
+    def on_text_changed(self, callback: collections.abc.Callable[[str], object] | None) -> int:
+        """
+        Register text changed callback: callback(text)
+        """
+    def setCursorPosition(self, line: typing.SupportsInt | typing.SupportsIndex, column: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Move the cursor (kept within the text)
+        """
+    def setText(self, text: str) -> None:
+        """
+        Set the text
+        """
+    def setWordWrap(self, wrap: bool) -> None:
+        """
+        Wrap long lines at word boundaries (on by default) or scroll sideways
+        """
 class Canvas:
     """
     Drawing canvas for pixel manipulation

@@ -6,3 +6,4 @@ from vellum import _vellum
 from vellum._vellum import *  # noqa: F401,F403
 
 __doc__ = _vellum.__doc__
+__version__ = _vellum.__version__

@@ -126,3 +126,34 @@ def test_small_example_starts_and_ends_on_ctrl_c(run, name, title):
     example.send("\x03")
     assert example.finish() == (0, "")
     example.assert_terminal_given_back()
+
+
+def test_demo_used_from_the_keyboard_alone(demo):
+    # With nothing focused, Tab enters the top window, the one with the new widgets.
+    demo.send("\t")
+    demo.wait_for_text("[x] Show progress")
+    demo.send(" ")
+    demo.wait_for_text("[ ] Show progress", "progress hidden")
+    demo.send(" ")
+    demo.wait_for_text("progress shown")
+    demo.send("\t\x1b[B\x1b[B\x1b[B")  # into the list, three rows down
+    demo.send("\r")
+    demo.wait_for_text("list item 2 activated")
+    # F2 goes round the windows: the event log, then Controls.
+    demo.send("\x1bOQ\x1bOQ\t")
+    demo.wait_for(lambda: "[Count]" in (demo.row_with("Count") or ""))
+    demo.send("\r")
+    demo.wait_for_text("button clicked 1 time(s)")
+    for _ in range(5):  # Colour, Canvas, Table, Scroll area, Message boxes
+        demo.send("\x1bOQ")
+    demo.send("\t\r")
+    demo.wait_for_text("This is a information box.")
+    demo.send("\x1b")
+    demo.wait_for_text("information: returned -2")
+    for _ in range(4):  # Custom widget, More widgets, the event log, Controls
+        demo.send("\x1bOQ")
+    demo.send("\x1b[Z")  # Shift+Tab from the window itself: its last widget, Quit
+    demo.wait_for(lambda: "[Quit]" in (demo.row_with("Quit") or ""))
+    demo.send("\r")
+    assert demo.finish() == (0, "")
+    demo.assert_terminal_given_back()

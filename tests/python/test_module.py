@@ -35,12 +35,13 @@ def test_registration_order():
     names = [name for name, value in vars(vellum).items() if isinstance(value, type)]
     assert names == [
         "MouseEventType", "KeyboardEventType", "EventProcessResult", "SizePolicy",
-        "InputEventType", "SpecialVirtualKeyCode",
+        "InputEventType", "SpecialVirtualKeyCode", "Key",
         "Color", "Rect", "Size", "Pixel", "MouseEvent", "KeyboardEvent",
         "Widget", "Window", "Button", "Label", "LineTextInput", "TerminalWindow",
         "RadioButton", "RadioButtonGroup", "ScrollWidget", "TableWidget", "CanvasWidget",
         "HorizontalLayoutWidget", "VerticalLayoutWidget", "MarginContainerWidget",
         "MaximizeContainerWidget", "WindowResizeHandle",
+        "CheckBox", "ListView", "ProgressBar", "TextArea",
         "Canvas", "Painter", "MessageBoxWindow", "Tui", "WidthRule",
     ]
     functions = [name for name, value in vars(vellum).items()

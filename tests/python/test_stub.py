@@ -34,7 +34,8 @@ def stub_outline():
 
     names = {name for statement in tree.body for name in defined(statement)}
     classes = {
-        node.name: ([base.id for base in node.bases],
+        # Bases from other modules (enum.IntEnum) are attributes, not the module's classes.
+        node.name: ([base.id for base in node.bases if isinstance(base, ast.Name)],
                     {name for statement in node.body for name in defined(statement)})
         for node in tree.body if isinstance(node, ast.ClassDef)}
     return public(names), classes

@@ -73,8 +73,26 @@ public:
     uint16_t width() const override { return width_; }
     uint16_t height() const override { return height_; }
     void deleteWidgetLater(Widget* widget) override { pendingDeletes_.push_back(widget); }
-    void focusWidget(Widget* widget) override { focused_ = widget; }
+    void focusWidget(Widget* widget) override {
+        focused_ = widget;
+        marked_ = false;
+    }
     Widget* getFocusedWidget() const override { return focused_; }
+    // Focus as the keyboard gives it: the focused widget draws its mark.
+    void focusWidgetByKeyboard(Widget* widget) override {
+        focused_ = widget;
+        marked_ = widget != nullptr;
+    }
+    bool hasFocusMark(const Widget* widget) const override {
+        return marked_ && widget != nullptr && widget == focused_;
+    }
+    void focusLeaving(Widget* widget) override {
+        if (focused_ == widget) focusWidget(nullptr);
+    }
+    void restoreFocus(Widget* widget, bool marked) override {
+        focused_ = widget;
+        marked_ = marked && widget != nullptr;
+    }
     bool isAltPressed() const override { return alt_; }
     bool isMouseHoverWidget(Widget* widget) override { return widget == hovered_; }
     void processEvents() override { ++turns_; }
@@ -90,6 +108,7 @@ private:
     std::vector<Widget*> roots_;
     std::vector<Widget*> pendingDeletes_;
     Widget* focused_ = nullptr;
+    bool marked_ = false;
     Widget* hovered_ = nullptr;
     bool alt_ = false;
     bool quitting_ = false;

@@ -1,0 +1,277 @@
+#include "widgets/list_view.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include "core/key.h"
+#include "core/utf8.h"
+#include "widgets/painter.h"
+#include "widgets/widget_host.h"
+
+namespace vellum {
+
+namespace {
+
+const Color kText(255, 255, 255);
+const Color kBackground(30, 30, 30);
+const Color kSelected(80, 80, 80);
+const Color kSelectedMarked(0, 110, 200);
+const Color kTrackColor(100, 100, 100);
+const Color kThumbColor(200, 200, 200);
+const Color kArrowColor(255, 255, 255);
+constexpr int kBarWidth = 2;
+constexpr int kWheelStep = 3;
+const char* const kOutOfRange = "item index out of range";
+
+// An arrow glyph the terminal draws one column wide is followed by a space,
+// so every arrow covers two columns, as in the scroll widget.
+std::string arrowText(const Utf8Char& glyph) {
+    std::string text(glyph.bytes, size_t(glyph.length()));
+    if (measuredArrowGlyphWidth() != 2) text += ' ';
+    return text;
+}
+
+// Only the first line of an item is shown.
+std::string_view firstLine(const std::string& text) {
+    std::string_view view(text);
+    return view.substr(0, view.find('\n'));
+}
+
+}  // namespace
+
+ListView::ListView(Widget* parent) : Widget(parent) {
+    focusable = true;
+}
+
+Size ListView::getMinimumSize() const {
+    return {10, 3};
+}
+
+int32_t ListView::visibleRows_() const {
+    return std::max<int32_t>(geometry().height, 1);
+}
+
+bool ListView::hasScrollBar_() const {
+    return getItemCount() > geometry().height;
+}
+
+void ListView::clampTop_() {
+    top_ = std::clamp(top_, 0, std::max(getItemCount() - visibleRows_(), 0));
+}
+
+void ListView::keepSelectionInView_() {
+    if (selected_ >= 0) {
+        if (selected_ < top_) top_ = selected_;
+        if (selected_ >= top_ + visibleRows_()) top_ = selected_ - visibleRows_() + 1;
+    }
+    clampTop_();
+}
+
+void ListView::select_(int64_t index) {
+    if (items_.empty()) return;
+    const auto chosen =
+        static_cast<int32_t>(std::clamp<int64_t>(index, 0, int64_t(items_.size()) - 1));
+    if (chosen == selected_) {
+        keepSelectionInView_();
+        return;
+    }
+    selected_ = chosen;
+    keepSelectionInView_();
+    selectionListeners.call(selected_);
+}
+
+void ListView::activate_() {
+    if (selected_ >= 0) activationListeners.call(selected_);
+}
+
+int32_t ListView::addItem(const std::string& text) {
+    if (items_.size() >= size_t(INT32_MAX)) throw std::length_error("too many items");
+    items_.push_back(text);
+    return getItemCount() - 1;
+}
+
+void ListView::insertItem(int32_t index, const std::string& text) {
+    if (index < 0 || index > getItemCount()) throw std::out_of_range(kOutOfRange);
+    if (items_.size() >= size_t(INT32_MAX)) throw std::length_error("too many items");
+    items_.insert(items_.begin() + index, text);
+    // The selection stays on the same item.
+    if (selected_ >= index) {
+        ++selected_;
+        selectionListeners.call(selected_);
+    }
+}
+
+void ListView::removeItem(int32_t index) {
+    if (index < 0 || index >= getItemCount()) throw std::out_of_range(kOutOfRange);
+    items_.erase(items_.begin() + index);
+    clampTop_();
+    if (selected_ == index) {
+        selected_ = -1;
+        selectionListeners.call(selected_);
+    } else if (selected_ > index) {
+        --selected_;
+        selectionListeners.call(selected_);
+    }
+}
+
+void ListView::setItems(std::vector<std::string> items) {
+    if (items.size() > size_t(INT32_MAX)) throw std::length_error("too many items");
+    items_ = std::move(items);
+    top_ = 0;
+    if (selected_ != -1) {
+        selected_ = -1;
+        selectionListeners.call(selected_);
+    }
+}
+
+void ListView::clear() {
+    setItems({});
+}
+
+void ListView::setSelectedIndex(int32_t index) {
+    if (index < -1 || index >= getItemCount()) throw std::out_of_range(kOutOfRange);
+    if (index == -1) {
+        if (selected_ == -1) return;
+        selected_ = -1;
+        selectionListeners.call(selected_);
+        return;
+    }
+    select_(index);
+}
+
+int32_t ListView::addEventListener(const std::string& eventName, std::any callback) {
+    ListenerList<void(int32_t)>* list = nullptr;
+    if (eventName == "selectionChanged") list = &selectionListeners;
+    if (eventName == "itemActivated") list = &activationListeners;
+    if (list == nullptr) return Widget::addEventListener(eventName, std::move(callback));
+    auto* fn = std::any_cast<IndexCallback>(&callback);
+    if (fn == nullptr)
+        throw std::invalid_argument("回调函数类型错误，应该为 std::function<void(int32_t)>");
+    return list->add(std::move(*fn));
+}
+
+void ListView::removeEventListener(const std::string& eventName, int32_t listenerId) {
+    if (eventName == "selectionChanged") {
+        selectionListeners.remove(listenerId);
+    } else if (eventName == "itemActivated") {
+        activationListeners.remove(listenerId);
+    } else {
+        Widget::removeEventListener(eventName, listenerId);
+    }
+}
+
+EventProcessResult ListView::keyboardEvent(const KeyboardEvent& event) {
+    LifeGuard guard(*this);
+    Widget::keyboardEvent(event);
+    if (!guard.alive()) return EventProcessResult::Finished;
+    if (event.eventType != KeyboardEventType::KeyDown || event.ctrlPressed || event.altPressed)
+        return EventProcessResult::PassDown;
+    const int32_t key = event.virtualKeyCode;
+    const int64_t page = std::max(visibleRows_() - 1, 1);
+    const int64_t at = selected_;
+    if (isKey(key, Key::Up)) {
+        select_(at < 0 ? 0 : at - 1);
+    } else if (isKey(key, Key::Down)) {
+        select_(at + 1);
+    } else if (isKey(key, Key::PageUp)) {
+        select_(at - page);
+    } else if (isKey(key, Key::PageDown)) {
+        select_(at < 0 ? page - 1 : at + page);
+    } else if (isKey(key, Key::Home)) {
+        select_(0);
+    } else if (isKey(key, Key::End)) {
+        select_(int64_t(items_.size()) - 1);
+    } else if (isKey(key, Key::Enter)) {
+        activate_();
+    } else {
+        return EventProcessResult::PassDown;
+    }
+    return EventProcessResult::Finished;
+}
+
+EventProcessResult ListView::mouseEvent(const MouseEvent& event) {
+    LifeGuard guard(*this);
+    Widget::mouseEvent(event);
+    if (!guard.alive()) return EventProcessResult::Finished;
+    const Rect g = geometry();
+    const bool onBar = hasScrollBar_() && event.x >= g.width - kBarWidth;
+    const int64_t row = int64_t(top_) + event.y;
+    const int64_t at = selected_;
+    switch (event.eventType) {
+        case MouseEventType::WheelUp:
+            select_(at < 0 ? 0 : at - kWheelStep);
+            return EventProcessResult::Finished;
+        case MouseEventType::WheelDown:
+            select_(at + kWheelStep);
+            return EventProcessResult::Finished;
+        case MouseEventType::Click:
+            if (onBar) {
+                // The arrows step, the track pages, as on the scroll widget.
+                const int64_t page = std::max(visibleRows_() - 1, 1);
+                if (event.y <= 0) {
+                    select_(at - 1);
+                } else if (event.y >= g.height - 1) {
+                    select_(at + 1);
+                } else {
+                    select_(event.y * 2 < g.height ? at - page : at + page);
+                }
+            } else if (event.y >= 0 && row < getItemCount()) {
+                select_(row);
+            }
+            return EventProcessResult::Finished;
+        case MouseEventType::DoubleClick:
+            if (!onBar && event.y >= 0 && row < getItemCount() && row == selected_) activate_();
+            return EventProcessResult::Finished;
+        default:
+            return EventProcessResult::PassDown;
+    }
+}
+
+void ListView::draw() {
+    LifeGuard guard(*this);
+    Widget::draw();
+    if (!guard.alive() || !visible) return;
+    clampTop_();
+    Painter painter(*this);
+    const Rect g = geometry();
+    const int h = g.height;
+    const bool bar = hasScrollBar_();
+    const int textWidth = std::max(g.width - (bar ? kBarWidth : 0), 0);
+    painter.fill(Rect(0, 0, g.width, g.height), kBackground);
+    WidgetHost* host = WidgetHost::current();
+    const bool marked = host != nullptr && host->hasFocusMark(this);
+
+    // Only the rows in view are touched: the cost of a frame does not depend
+    // on how many items there are.
+    const int count = getItemCount();
+    for (int y = 0; y < h && top_ + y < count; ++y) {
+        const int index = top_ + y;
+        const auto row = static_cast<int16_t>(y);
+        if (index == selected_) {
+            painter.fill(Rect(0, row, static_cast<int16_t>(textWidth), 1),
+                         marked ? kSelectedMarked : kSelected);
+        }
+        const std::string_view text =
+            limitStrPrintWidth(firstLine(items_[size_t(index)]), static_cast<uint32_t>(textWidth));
+        painter.drawText(Rect(0, row, static_cast<int16_t>(textWidth), 1), text, kText);
+    }
+
+    if (!bar || h < 1) return;
+    const auto x = static_cast<int16_t>(g.width - kBarWidth);
+    painter.fill(Rect(x, 1, kBarWidth, static_cast<int16_t>(std::max(h - 2, 0))), kTrackColor);
+    painter.drawText(Rect(x, 0, kBarWidth, 1), arrowText(ARROW_UP), kArrowColor, kTrackColor);
+    painter.drawText(Rect(x, static_cast<int16_t>(h - 1), kBarWidth, 1), arrowText(ARROW_DOWN),
+                     kArrowColor, kTrackColor);
+    const int64_t track = h - 2;
+    if (track <= 0) return;
+    const int64_t thumbLen = std::max<int64_t>(1, track * h / count);
+    const int64_t scrollRange = std::max<int64_t>(count - h, 1);
+    const int64_t thumbPos = (track - thumbLen) * top_ / scrollRange;
+    painter.fill(
+        Rect(x, static_cast<int16_t>(thumbPos + 1), kBarWidth, static_cast<int16_t>(thumbLen)),
+        kThumbColor);
+}
+
+}  // namespace vellum

@@ -1,0 +1,96 @@
+#include "widgets/progress_bar.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+
+#include "core/utf8.h"
+#include "widgets/painter.h"
+#include "widgets/widget_host.h"
+
+namespace vellum {
+
+namespace {
+
+const Color kTrack(60, 60, 60);
+const Color kFocusTrack(95, 95, 95);
+const Color kFill(0, 150, 70);
+const Color kText(255, 255, 255);
+
+void replaceAll(std::string& text, std::string_view field, const std::string& value) {
+    for (size_t at = text.find(field); at != std::string::npos;
+         at = text.find(field, at + value.size())) {
+        text.replace(at, field.size(), value);
+    }
+}
+
+}  // namespace
+
+ProgressBar::ProgressBar(Widget* parent) : Widget(parent) {
+    focusable = true;
+}
+
+Size ProgressBar::getMinimumSize() const {
+    return {std::max(getPrintWidth(getShownText()), 10), 1};
+}
+
+void ProgressBar::setRange(int64_t minimum, int64_t maximum) {
+    if (minimum > maximum) throw std::invalid_argument("minimum must not be greater than maximum");
+    minimum_ = minimum;
+    maximum_ = maximum;
+    value_ = std::clamp(value_, minimum_, maximum_);
+}
+
+void ProgressBar::setValue(int64_t value) {
+    value_ = std::clamp(value, minimum_, maximum_);
+}
+
+// In long double: a range as wide as int64 allows does not overflow.
+int ProgressBar::getPercent() const {
+    if (maximum_ == minimum_) return 100;
+    const long double done = static_cast<long double>(value_) - static_cast<long double>(minimum_);
+    const long double range =
+        static_cast<long double>(maximum_) - static_cast<long double>(minimum_);
+    return static_cast<int>(done * 100 / range);
+}
+
+int ProgressBar::filledCells(int width) const {
+    if (width <= 0) return 0;
+    if (maximum_ == minimum_) return width;
+    const long double done = static_cast<long double>(value_) - static_cast<long double>(minimum_);
+    const long double range =
+        static_cast<long double>(maximum_) - static_cast<long double>(minimum_);
+    return std::clamp(static_cast<int>(done * width / range), 0, width);
+}
+
+std::string ProgressBar::getShownText() const {
+    std::string text = format_;
+    replaceAll(text, "{percent}", std::to_string(getPercent()));
+    replaceAll(text, "{value}", std::to_string(value_));
+    replaceAll(text, "{minimum}", std::to_string(minimum_));
+    replaceAll(text, "{maximum}", std::to_string(maximum_));
+    return text;
+}
+
+void ProgressBar::draw() {
+    LifeGuard guard(*this);
+    Widget::draw();
+    if (!guard.alive() || !visible) return;
+    Painter painter(*this);
+    const Rect g = geometry();
+    WidgetHost* host = WidgetHost::current();
+    const bool marked = host != nullptr && host->hasFocusMark(this);
+    painter.fill(Rect(0, 0, g.width, g.height), marked ? kFocusTrack : kTrack);
+    const int filled = filledCells(g.width);
+    painter.fill(Rect(0, 0, static_cast<int16_t>(filled), g.height), kFill);
+
+    const std::string text = getShownText();
+    if (text.empty() || g.width <= 0) return;
+    const std::string_view shown = limitStrPrintWidth(text, static_cast<uint32_t>(g.width));
+    const int32_t x = (g.width - getPrintWidth(shown)) / 2;
+    painter.drawText(Rect(static_cast<int16_t>(x), static_cast<int16_t>(g.height / 2),
+                          static_cast<int16_t>(g.width - x), 1),
+                     shown, kText);
+}
+
+}  // namespace vellum

@@ -1,0 +1,473 @@
+#include "widgets/text_area.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/key.h"
+#include "core/utf8.h"
+#include "widgets/painter.h"
+#include "widgets/widget_host.h"
+
+namespace vellum {
+
+namespace {
+
+const Color kField(200, 200, 200);
+const Color kFieldMarked(255, 255, 255);
+const Color kText(0, 0, 0);
+const Color kTrackColor(100, 100, 100);
+const Color kThumbColor(200, 200, 200);
+const Color kArrowColor(255, 255, 255);
+constexpr int kBarWidth = 2;
+constexpr int kWheelStep = 3;
+const Utf8Char kSpace(' ');
+
+int width(const Utf8Char& c) {
+    return std::max<int>(getPrintWidth(c), 1);
+}
+
+// An arrow glyph the terminal draws one column wide is followed by a space,
+// so every arrow covers two columns, as in the scroll widget.
+std::string arrowText(const Utf8Char& glyph) {
+    std::string text(glyph.bytes, size_t(glyph.length()));
+    if (measuredArrowGlyphWidth() != 2) text += ' ';
+    return text;
+}
+
+// Text split into lines of characters; "\r\n" is one break and zero bytes
+// (the canvas's empty character) are dropped.
+std::vector<std::vector<Utf8Char>> splitLines(const std::string& text) {
+    std::vector<std::vector<Utf8Char>> lines(1);
+    for (const Utf8Char& c : getUtf8Chars(text)) {
+        if (c.bytes[0] == '\n') {
+            if (!lines.back().empty() && lines.back().back() == Utf8Char('\r'))
+                lines.back().pop_back();
+            lines.emplace_back();
+        } else if (!c.empty()) {
+            lines.back().push_back(c);
+        }
+    }
+    return lines;
+}
+
+int expectedLength(unsigned char lead) {
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 0;
+}
+
+}  // namespace
+
+TextArea::TextArea(Widget* parent) : Widget(parent) {
+    focusable = true;
+}
+
+Size TextArea::getMinimumSize() const {
+    return {10, 3};
+}
+
+std::string TextArea::getText() const {
+    std::string text;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (i > 0) text += '\n';
+        text += u8cArrayToString(lines_[i]);
+    }
+    return text;
+}
+
+void TextArea::setText(const std::string& text) {
+    auto lines = splitLines(text);
+    if (lines == lines_) return;
+    lines_ = std::move(lines);
+    line_ = 0;
+    column_ = 0;
+    topRow_ = 0;
+    leftColumn_ = 0;
+    goalX_ = -1;
+    changed_();
+}
+
+void TextArea::insertText(const std::string& text) {
+    auto pieces = splitLines(text);
+    if (pieces.size() == 1 && pieces[0].empty()) return;
+    std::vector<Utf8Char>& current = lines_[size_t(line_)];
+    std::vector<Utf8Char> tail(current.begin() + column_, current.end());
+    current.erase(current.begin() + column_, current.end());
+    current.insert(current.end(), pieces[0].begin(), pieces[0].end());
+    for (size_t i = 1; i < pieces.size(); ++i) {
+        lines_.insert(lines_.begin() + line_ + int32_t(i), std::move(pieces[i]));
+    }
+    line_ += int32_t(pieces.size()) - 1;
+    std::vector<Utf8Char>& last = lines_[size_t(line_)];
+    column_ = int32_t(last.size());
+    last.insert(last.end(), tail.begin(), tail.end());
+    goalX_ = -1;
+    changed_();
+}
+
+void TextArea::setWordWrap(bool wrap) {
+    wordWrap_ = wrap;
+    leftColumn_ = 0;
+    keepCursorInView_();
+}
+
+void TextArea::setCursorPosition(int32_t line, int32_t column) {
+    line_ = std::clamp(line, 0, getLineCount() - 1);
+    column_ = std::clamp(column, 0, int32_t(lines_[size_t(line_)].size()));
+    goalX_ = -1;
+    keepCursorInView_();
+}
+
+int32_t TextArea::addEventListener(const std::string& eventName, std::any callback) {
+    if (eventName != "textChanged") return Widget::addEventListener(eventName, std::move(callback));
+    auto* fn = std::any_cast<TextChangedCallback>(&callback);
+    if (fn == nullptr) {
+        throw std::invalid_argument(
+            "回调函数类型错误，应该为 std::function<void(const std::string&)>");
+    }
+    const int32_t id = textListeners_.empty() ? 1 : textListeners_.back().first + 1;
+    textListeners_.emplace_back(id, std::move(*fn));
+    return id;
+}
+
+void TextArea::removeEventListener(const std::string& eventName, int32_t listenerId) {
+    if (eventName != "textChanged") {
+        Widget::removeEventListener(eventName, listenerId);
+        return;
+    }
+    std::erase_if(textListeners_, [&](const auto& entry) { return entry.first == listenerId; });
+}
+
+void TextArea::changed_() {
+    ++revision_;
+    keepCursorInView_();
+    // Each callback gets the text as it is when its turn comes.
+    LifeGuard guard(*this);
+    auto snapshot = textListeners_;
+    for (auto& entry : snapshot) {
+        if (!guard.alive()) return;
+        entry.second(getText());
+    }
+}
+
+int TextArea::textWidth_() const {
+    return std::max(geometry().width - kBarWidth, 1);
+}
+
+const std::vector<TextArea::Row>& TextArea::rows_() const {
+    const int w = wordWrap_ ? textWidth_() : 0;
+    if (rowsRevision_ == revision_ && rowsWidth_ == w) return rows_cache_;
+    rows_cache_.clear();
+    for (size_t l = 0; l < lines_.size(); ++l) {
+        const std::vector<Utf8Char>& chars = lines_[l];
+        const auto n = int32_t(chars.size());
+        const auto line = int32_t(l);
+        int32_t begin = 0;
+        if (wordWrap_) {
+            int used = 0;
+            int32_t lastSpace = -1;
+            for (int32_t i = 0; i < n; ++i) {
+                const int cw = width(chars[size_t(i)]);
+                if (used + cw > w && i > begin) {
+                    // Break after the last space of the row, or inside a
+                    // word longer than the row.
+                    const int32_t at = lastSpace >= begin ? lastSpace + 1 : i;
+                    rows_cache_.push_back({line, begin, at});
+                    begin = at;
+                    used = 0;
+                    for (int32_t j = begin; j < i; ++j) used += width(chars[size_t(j)]);
+                    lastSpace = -1;
+                }
+                used += cw;
+                if (chars[size_t(i)] == kSpace) lastSpace = i;
+            }
+        }
+        rows_cache_.push_back({line, begin, n});
+    }
+    rowsRevision_ = revision_;
+    rowsWidth_ = w;
+    return rows_cache_;
+}
+
+// The last row of the cursor's line that starts at or before the cursor.
+int32_t TextArea::cursorRow_() const {
+    const std::vector<Row>& rows = rows_();
+    auto it = std::upper_bound(rows.begin(), rows.end(), std::pair(line_, column_),
+                               [](const std::pair<int32_t, int32_t>& at, const Row& row) {
+                                   return at.first < row.line ||
+                                          (at.first == row.line && at.second < row.begin);
+                               });
+    return std::max(int32_t(it - rows.begin()) - 1, 0);
+}
+
+int32_t TextArea::columnsBefore_(const Row& row, int32_t column) const {
+    const std::vector<Utf8Char>& chars = lines_[size_t(row.line)];
+    int32_t x = 0;
+    for (int32_t i = row.begin; i < column && i < row.end; ++i) x += width(chars[size_t(i)]);
+    return x;
+}
+
+int32_t TextArea::columnAt_(const Row& row, int32_t x) const {
+    const std::vector<Utf8Char>& chars = lines_[size_t(row.line)];
+    const bool lastOfLine = row.end == int32_t(chars.size());
+    int32_t used = 0;
+    int32_t i = row.begin;
+    while (i < row.end && used + width(chars[size_t(i)]) <= x) used += width(chars[size_t(i++)]);
+    // The end of a wrapped row is the start of the next one.
+    if (!lastOfLine && i == row.end && i > row.begin) --i;
+    return i;
+}
+
+void TextArea::moveToRow_(int64_t row) {
+    const std::vector<Row>& rows = rows_();
+    const Row& from = rows[size_t(cursorRow_())];
+    if (goalX_ < 0) goalX_ = columnsBefore_(from, column_);
+    const Row& to = rows[size_t(std::clamp<int64_t>(row, 0, int64_t(rows.size()) - 1))];
+    line_ = to.line;
+    column_ = columnAt_(to, goalX_);
+}
+
+void TextArea::keepCursorInView_() {
+    const int h = std::max<int>(geometry().height, 1);
+    const int32_t row = cursorRow_();
+    if (row < topRow_) topRow_ = row;
+    if (row >= topRow_ + h) topRow_ = row - h + 1;
+    topRow_ = std::clamp(topRow_, 0, std::max(int32_t(rows_().size()) - h, 0));
+    if (wordWrap_) {
+        leftColumn_ = 0;
+        return;
+    }
+    if (column_ < leftColumn_) leftColumn_ = column_;
+    const std::vector<Utf8Char>& chars = lines_[size_t(line_)];
+    int shown = 0;
+    for (int32_t i = leftColumn_; i < column_; ++i) shown += width(chars[size_t(i)]);
+    while (shown >= textWidth_() && leftColumn_ < column_)
+        shown -= width(chars[size_t(leftColumn_++)]);
+}
+
+void TextArea::typeByte_(unsigned char byte) {
+    Utf8Char complete;
+    if (byte < 0x80) {
+        pendingLength_ = 0;
+        complete = Utf8Char(char(byte));
+    } else if ((byte & 0xC0) == 0x80) {
+        const int have = pending_.length();
+        if (pendingLength_ == 0 || have >= pendingLength_) return;
+        pending_.bytes[have] = char(byte);
+        if (have + 1 < pendingLength_) return;
+        complete = pending_;
+        pendingLength_ = 0;
+    } else {
+        pendingLength_ = expectedLength(byte);
+        pending_ = Utf8Char(char(byte));
+        return;
+    }
+    std::vector<Utf8Char>& chars = lines_[size_t(line_)];
+    chars.insert(chars.begin() + column_, complete);
+    ++column_;
+    goalX_ = -1;
+    changed_();
+}
+
+bool TextArea::editKey_(const KeyboardEvent& event) {
+    const int32_t key = event.virtualKeyCode;
+    const bool ctrl = event.ctrlPressed;
+    std::vector<Utf8Char>& chars = lines_[size_t(line_)];
+    const auto n = int32_t(chars.size());
+    const int page = std::max<int>(geometry().height - 1, 1);
+    const bool lastLine = line_ + 1 == getLineCount();
+    if (isKey(key, Key::Up) || isKey(key, Key::Down) || isKey(key, Key::PageUp) ||
+        isKey(key, Key::PageDown)) {
+        const int64_t step = isKey(key, Key::Up)       ? -1
+                             : isKey(key, Key::Down)   ? 1
+                             : isKey(key, Key::PageUp) ? -page
+                                                       : page;
+        moveToRow_(int64_t(cursorRow_()) + step);
+        keepCursorInView_();
+        return false;
+    }
+    goalX_ = -1;
+    if (isKey(key, Key::Left) && !ctrl) {
+        if (column_ > 0) {
+            --column_;
+        } else if (line_ > 0) {
+            --line_;
+            column_ = int32_t(lines_[size_t(line_)].size());
+        }
+    } else if (isKey(key, Key::Right) && !ctrl) {
+        if (column_ < n) {
+            ++column_;
+        } else if (!lastLine) {
+            ++line_;
+            column_ = 0;
+        }
+    } else if (isKey(key, Key::Home) || (ctrl && isKey(key, Key::A))) {
+        column_ = 0;
+    } else if (isKey(key, Key::End) || (ctrl && isKey(key, Key::E))) {
+        column_ = n;
+    } else if (isKey(key, Key::Delete) || (ctrl && isKey(key, Key::K))) {
+        const int32_t to = isKey(key, Key::Delete) ? std::min(column_ + 1, n) : n;
+        if (to > column_) {
+            chars.erase(chars.begin() + column_, chars.begin() + to);
+        } else if (!lastLine) {
+            // At the end of a line both join the next one.
+            std::vector<Utf8Char> next = std::move(lines_[size_t(line_ + 1)]);
+            lines_.erase(lines_.begin() + line_ + 1);
+            lines_[size_t(line_)].insert(lines_[size_t(line_)].end(), next.begin(), next.end());
+        } else {
+            return false;
+        }
+        changed_();
+        return true;
+    } else if (ctrl && (isKey(key, Key::U) || isKey(key, Key::W))) {
+        int32_t from = 0;
+        if (isKey(key, Key::W)) {
+            from = column_;
+            while (from > 0 && chars[size_t(from - 1)] == kSpace) --from;
+            while (from > 0 && !(chars[size_t(from - 1)] == kSpace)) --from;
+        }
+        if (from == column_) return false;
+        chars.erase(chars.begin() + from, chars.begin() + column_);
+        column_ = from;
+        changed_();
+        return true;
+    }
+    keepCursorInView_();
+    return false;
+}
+
+EventProcessResult TextArea::keyboardEvent(const KeyboardEvent& event) {
+    LifeGuard guard(*this);
+    Widget::keyboardEvent(event);
+    if (!guard.alive()) return EventProcessResult::Finished;
+    if (event.eventType == KeyboardEventType::CharInput) {
+        const auto byte = static_cast<unsigned char>(event.keyChar);
+        if (byte == 8) {
+            pendingLength_ = 0;
+            goalX_ = -1;
+            std::vector<Utf8Char>& chars = lines_[size_t(line_)];
+            if (column_ > 0) {
+                chars.erase(chars.begin() + --column_);
+            } else if (line_ > 0) {
+                std::vector<Utf8Char> joined = std::move(chars);
+                lines_.erase(lines_.begin() + line_);
+                --line_;
+                column_ = int32_t(lines_[size_t(line_)].size());
+                lines_[size_t(line_)].insert(lines_[size_t(line_)].end(), joined.begin(),
+                                             joined.end());
+            } else {
+                return EventProcessResult::Finished;
+            }
+            changed_();
+        } else if (byte == '\n') {
+            pendingLength_ = 0;
+            insertText("\n");
+        } else if (byte != 0) {
+            typeByte_(byte);
+        }
+        return EventProcessResult::Finished;
+    }
+    if (event.eventType == KeyboardEventType::SpecialInput) {
+        editKey_(event);
+        return EventProcessResult::Finished;
+    }
+    return EventProcessResult::PassDown;
+}
+
+EventProcessResult TextArea::mouseEvent(const MouseEvent& event) {
+    LifeGuard guard(*this);
+    Widget::mouseEvent(event);
+    if (!guard.alive()) return EventProcessResult::Finished;
+    const Rect g = geometry();
+    const int h = std::max<int>(g.height, 1);
+    const auto rowCount = int32_t(rows_().size());
+    auto scroll = [&](int64_t by) {
+        topRow_ = int32_t(
+            std::clamp<int64_t>(int64_t(topRow_) + by, 0, std::max<int64_t>(rowCount - h, 0)));
+    };
+    switch (event.eventType) {
+        case MouseEventType::WheelUp:
+            scroll(-kWheelStep);
+            return EventProcessResult::Finished;
+        case MouseEventType::WheelDown:
+            scroll(kWheelStep);
+            return EventProcessResult::Finished;
+        case MouseEventType::Click: {
+            if (event.x >= g.width - kBarWidth) {
+                if (event.y <= 0) {
+                    scroll(-1);
+                } else if (event.y >= g.height - 1) {
+                    scroll(1);
+                } else {
+                    scroll(event.y * 2 < g.height ? -(h - 1) : h - 1);
+                }
+                return EventProcessResult::Finished;
+            }
+            const std::vector<Row>& rows = rows_();
+            const int64_t index = std::clamp<int64_t>(int64_t(topRow_) + event.y, 0, rowCount - 1);
+            const Row& row = rows[size_t(index)];
+            line_ = row.line;
+            const int32_t scrolled =
+                wordWrap_ ? 0 : columnsBefore_({row.line, 0, row.end}, leftColumn_);
+            column_ = columnAt_(row, std::max<int32_t>(event.x, 0) + scrolled);
+            goalX_ = -1;
+            keepCursorInView_();
+            return EventProcessResult::Finished;
+        }
+        default:
+            return EventProcessResult::PassDown;
+    }
+}
+
+void TextArea::draw() {
+    LifeGuard guard(*this);
+    Widget::draw();
+    if (!guard.alive() || !visible) return;
+    Painter painter(*this);
+    const Rect g = geometry();
+    const int h = g.height;
+    const int w = textWidth_();
+    WidgetHost* host = WidgetHost::current();
+    const bool focused = host != nullptr && host->getFocusedWidget() == this;
+    const bool marked = host != nullptr && host->hasFocusMark(this);
+    painter.fill(Rect(0, 0, g.width, g.height), marked ? kFieldMarked : kField);
+
+    const std::vector<Row>& rows = rows_();
+    const auto rowCount = int32_t(rows.size());
+    topRow_ = std::clamp(topRow_, 0, std::max(rowCount - std::max(h, 1), 0));
+    const int32_t cursorRow = cursorRow_();
+    // Only the rows in view are drawn.
+    for (int y = 0; y < h && topRow_ + y < rowCount; ++y) {
+        const Row& row = rows[size_t(topRow_ + y)];
+        const std::vector<Utf8Char>& chars = lines_[size_t(row.line)];
+        const int32_t first = wordWrap_ ? row.begin : std::min(leftColumn_, row.end);
+        std::vector<Utf8Char> shown;
+        int used = 0;
+        for (int32_t i = first; i < row.end; ++i) {
+            used += width(chars[size_t(i)]);
+            if (used > w) break;
+            shown.push_back(chars[size_t(i)]);
+        }
+        painter.drawText(Rect(0, int16_t(y), int16_t(w), 1), shown, kText);
+        if (focused && topRow_ + y == cursorRow) {
+            int32_t x = 0;
+            for (int32_t i = first; i < column_ && i < row.end; ++i) x += width(chars[size_t(i)]);
+            painter.reverseFgBgColor(int16_t(std::min(x, w - 1)), int16_t(y));
+        }
+    }
+
+    if (h < 1) return;
+    const auto x = int16_t(g.width - kBarWidth);
+    painter.fill(Rect(x, 1, kBarWidth, int16_t(std::max(h - 2, 0))), kTrackColor);
+    painter.drawText(Rect(x, 0, kBarWidth, 1), arrowText(ARROW_UP), kArrowColor, kTrackColor);
+    painter.drawText(Rect(x, int16_t(h - 1), kBarWidth, 1), arrowText(ARROW_DOWN), kArrowColor,
+                     kTrackColor);
+    const int64_t track = h - 2;
+    if (track <= 0 || rowCount <= h) return;
+    const int64_t thumbLen = std::max<int64_t>(1, track * h / rowCount);
+    const int64_t thumbPos = (track - thumbLen) * topRow_ / (rowCount - h);
+    painter.fill(Rect(x, int16_t(thumbPos + 1), kBarWidth, int16_t(thumbLen)), kThumbColor);
+}
+
+}  // namespace vellum
