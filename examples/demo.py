@@ -350,8 +350,11 @@ class Demo:
                 self.tui.focusWidget(target)
                 self.write("next window: Tab to move in it")
 
+        def switcher(window):
+            return lambda event: switch(event, window)
+
         for window in windows:
-            window.on_keyboard_event(lambda event, window=window: switch(event, window))
+            window.on_keyboard_event(switcher(window))
 
     def _custom_window(self, width):
         window = make_window("Custom widget", width - 40, 19, 40, 8, Color(60, 60, 60))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "core/utf8.h"
 #include "widgets/painter.h"
@@ -55,12 +56,18 @@ int ProgressBar::getPercent() const {
 }
 
 int ProgressBar::filledCells(int width) const {
+    return static_cast<int>(filledEighths(width) / 8);
+}
+
+int64_t ProgressBar::filledEighths(int width) const {
     if (width <= 0) return 0;
-    if (maximum_ == minimum_) return width;
+    const int64_t all = int64_t(width) * 8;
+    if (maximum_ == minimum_) return all;
     const long double done = static_cast<long double>(value_) - static_cast<long double>(minimum_);
     const long double range =
         static_cast<long double>(maximum_) - static_cast<long double>(minimum_);
-    return std::clamp(static_cast<int>(done * width / range), 0, width);
+    return std::clamp(static_cast<int64_t>(done * static_cast<long double>(all) / range),
+                      int64_t(0), all);
 }
 
 std::string ProgressBar::getShownText() const {
@@ -81,8 +88,20 @@ void ProgressBar::draw() {
     WidgetHost* host = WidgetHost::current();
     const bool marked = host != nullptr && host->hasFocusMark(this);
     painter.fill(Rect(0, 0, g.width, g.height), marked ? kFocusTrack : kTrack);
-    const int filled = filledCells(g.width);
-    painter.fill(Rect(0, 0, static_cast<int16_t>(filled), g.height), kFill);
+    const int64_t eighths = filledEighths(g.width);
+    const auto filled = static_cast<int16_t>(eighths / 8);
+    painter.fill(Rect(0, 0, filled, g.height), kFill);
+    // U+2589 (seven eighths) down to U+258F (one eighth), left-aligned.
+    const int part = static_cast<int>(eighths % 8);
+    if (part > 0) {
+        const Utf8Char block('\xE2', '\x96', static_cast<char>(0x90 - part));
+        if (getPrintWidth(block) == 1) {
+            const Color& track = marked ? kFocusTrack : kTrack;
+            for (int16_t y = 0; y < g.height; ++y) {
+                painter.drawText(Rect(filled, y, 1, 1), std::vector<Utf8Char>{block}, kFill, track);
+            }
+        }
+    }
 
     const std::string text = getShownText();
     if (text.empty() || g.width <= 0) return;

@@ -8,7 +8,9 @@
 namespace vellum {
 
 // A horizontal bar showing how far a value lies between a minimum and a
-// maximum, in whole cells drawn as coloured spaces, with an optional text
+// maximum, in whole cells drawn as coloured spaces (plus the left eighth
+// blocks for the cell in part filled, where the width rule gives those one
+// column, as the Unicode rule does), with an optional text
 // centred on it. The format's "{percent}", "{value}", "{minimum}" and
 // "{maximum}" are replaced by the numbers; an empty format shows no text.
 class ProgressBar : public Widget {
@@ -34,8 +36,9 @@ public:
     int getPercent() const;
     // The format with its fields replaced.
     std::string getShownText() const;
-    // Cells filled out of `width`.
+    // Cells filled out of `width`, and the same in eighths of a cell.
     int filledCells(int width) const;
+    int64_t filledEighths(int width) const;
 
 protected:
     int64_t minimum_ = 0;
