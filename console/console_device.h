@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace vellum {
@@ -50,13 +51,22 @@ struct ConsoleMouseRecord {
     uint32_t eventFlags = 0;
 };
 
-// One raw console input record, as a blocking read delivers it.
+// One raw console input record, as a blocking read delivers it. A terminal
+// adds one kind the console does not have: a bracketed paste, its text whole.
 struct ConsoleInputRecord {
-    enum class Kind : uint16_t { Key = 1, Mouse = 2, WindowBufferSize = 4, Menu = 8, Focus = 16 };
+    enum class Kind : uint16_t {
+        Key = 1,
+        Mouse = 2,
+        WindowBufferSize = 4,
+        Menu = 8,
+        Focus = 16,
+        Paste = 32,
+    };
 
     Kind kind = Kind::Key;
     ConsoleKeyRecord key;
     ConsoleMouseRecord mouse;
+    std::string text;  // Paste: the pasted bytes as the terminal sent them
 };
 
 struct ConsoleWindowRect {
@@ -105,6 +115,16 @@ public:
                              size_t capacity) = 0;
     // Any thread: makes a blocked (or the next) readInput return promptly.
     virtual void wakeReader() = 0;
+
+    // True once after the console was taken away and given back (a terminal
+    // stopped with SIGTSTP and continued): what it shows is no longer the
+    // last frame, so the next ones are drawn whole.
+    virtual bool takeRedrawRequest() { return false; }
+
+    // Why the handle cannot serve as a console, in English, after a call on
+    // it failed: "standard input is not a terminal (fd 0 is a pipe)". Empty
+    // when the device cannot tell.
+    virtual std::string describeFailure(StdHandleKind) { return {}; }
 };
 
 // The device for the process's own console: the Windows console on Windows,

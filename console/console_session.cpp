@@ -1,7 +1,10 @@
 #include "console/console_session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+
+#include "console/console_error.h"
 
 namespace vellum {
 
@@ -15,36 +18,54 @@ constexpr const char* kScreenInfoError = "无法获取控制台屏幕缓冲区�
 }  // namespace
 
 void ConsoleSession::init(int32_t& radioWidth, int32_t& arrowWidth) {
+    // A second init would save the modes the first one set as the ones to
+    // give back, leaving the terminal raw after deinit.
+    if (consoleInitialized_) return;
+    auto fail = [this](const char* message, StdHandleKind kind) {
+        throw ConsoleError(message, device_.describeFailure(kind));
+    };
     inputHandle_ = device_.getStdHandle(StdHandleKind::Input);
-    if (inputHandle_ == kInvalidConsoleHandle) throw std::runtime_error("无法获取标准输入句柄");
+    if (inputHandle_ == kInvalidConsoleHandle) fail("无法获取标准输入句柄", StdHandleKind::Input);
     if (!device_.getConsoleMode(inputHandle_, savedInputMode_))
-        throw std::runtime_error("无法获取原始控制台输入模式");
+        fail("无法获取原始控制台输入模式", StdHandleKind::Input);
     if (!device_.setConsoleMode(inputHandle_, kInputModeMouseRaw))
-        throw std::runtime_error("无法设置控制台输入模式");
+        fail("无法设置控制台输入模式", StdHandleKind::Input);
 
-    outputHandle_ = device_.getStdHandle(StdHandleKind::Output);
-    if (outputHandle_ == kInvalidConsoleHandle) throw std::runtime_error("无法获取标准输出句柄");
-    if (!device_.getConsoleMode(outputHandle_, savedOutputMode_))
-        throw std::runtime_error("无法获取原始控制台输出模式");
+    // From here on a failure gives back what was already changed: a program
+    // that cannot start must not leave its terminal raw.
+    try {
+        outputHandle_ = device_.getStdHandle(StdHandleKind::Output);
+        if (outputHandle_ == kInvalidConsoleHandle)
+            fail("无法获取标准输出句柄", StdHandleKind::Output);
+        if (!device_.getConsoleMode(outputHandle_, savedOutputMode_))
+            fail("无法获取原始控制台输出模式", StdHandleKind::Output);
 
-    ConsoleHandle output = device_.getStdHandle(StdHandleKind::Output);
-    uint32_t currentOutputMode = 0;
-    if (!device_.getConsoleMode(output, currentOutputMode))
-        throw std::runtime_error("无法获取控制台输出模式");
-    if (!device_.setConsoleMode(output, currentOutputMode | kOutputModeVtBits)) {
-        std::printf("%u\n", static_cast<unsigned>(device_.lastError()));
-        std::fflush(stdout);
-        throw std::runtime_error("无法设置控制台输出模式");
+        ConsoleHandle output = device_.getStdHandle(StdHandleKind::Output);
+        uint32_t currentOutputMode = 0;
+        if (!device_.getConsoleMode(output, currentOutputMode))
+            fail("无法获取控制台输出模式", StdHandleKind::Output);
+        if (!device_.setConsoleMode(output, currentOutputMode | kOutputModeVtBits)) {
+            std::printf("%u\n", static_cast<unsigned>(device_.lastError()));
+            std::fflush(stdout);
+            fail("无法设置控制台输出模式", StdHandleKind::Output);
+        }
+        consoleInitialized_ = true;
+
+        device_.setOutputCodePage(kUtf8CodePage);
+        device_.setInputCodePage(kUtf8CodePage);
+
+        radioWidth = measureGlyphWidth(kRadioGlyph);
+        arrowWidth = measureGlyphWidth(kArrowGlyph);
+
+        device_.setCursorVisible(outputHandle_, false);
+    } catch (...) {
+        if (consoleInitialized_) {
+            deinit();
+        } else {
+            device_.setConsoleMode(inputHandle_, savedInputMode_);
+        }
+        throw;
     }
-    consoleInitialized_ = true;
-
-    device_.setOutputCodePage(kUtf8CodePage);
-    device_.setInputCodePage(kUtf8CodePage);
-
-    radioWidth = measureGlyphWidth(kRadioGlyph);
-    arrowWidth = measureGlyphWidth(kArrowGlyph);
-
-    device_.setCursorVisible(outputHandle_, false);
 }
 
 void ConsoleSession::deinit() {
@@ -74,6 +95,13 @@ void ConsoleSession::writeConsole(std::string_view bytes) {
     device_.write(outputHandle_, bytes);
 }
 
+ConsoleSession::Size ConsoleSession::drawnSize(int32_t width, int32_t height) {
+    width = std::min(width, kMaxDrawnColumns);
+    height = std::min(height, kMaxDrawnRows);
+    if (int64_t(width) * height > kMaxDrawnCells) height = std::max<int32_t>(1, kMaxDrawnCells / width);
+    return {width, height};
+}
+
 void ConsoleSession::checkConsole(int32_t& screenWidth, int32_t& screenHeight,
                                   const ShrinkHandler& onShrink) {
     ConsoleScreenInfo info;
@@ -81,8 +109,10 @@ void ConsoleSession::checkConsole(int32_t& screenWidth, int32_t& screenHeight,
         throw std::runtime_error(kScreenInfoError);
 
     const ConsoleWindowRect& window = info.window;
-    const int32_t newWidth = int32_t(window.right) - window.left + 1;
-    const int32_t newHeight = int32_t(window.bottom) - window.top + 1;
+    const Size drawn = drawnSize(int32_t(window.right) - window.left + 1,
+                                 int32_t(window.bottom) - window.top + 1);
+    const int32_t newWidth = drawn.width;
+    const int32_t newHeight = drawn.height;
 
     if (newWidth != screenWidth || newHeight != screenHeight) {
         if (newWidth < screenWidth || newHeight < screenHeight)
@@ -91,6 +121,8 @@ void ConsoleSession::checkConsole(int32_t& screenWidth, int32_t& screenHeight,
     }
     // A window scrolled inside its buffer keeps being repainted until it is back.
     if (window.left != 0 || window.top != 0) repaintCountdown_ = kClearingFrames;
+    // A terminal given back and taken again (a stop) shows what the shell left.
+    if (device_.takeRedrawRequest()) repaintCountdown_ = kClearingFrames;
 
     // A font that cannot be read counts as unchanged.
     ConsoleFontSize font;

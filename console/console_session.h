@@ -44,6 +44,19 @@ public:
     static constexpr int32_t kClearingFrames = 5;
     static constexpr int kMaximizeRepeats = 19;
 
+    // The largest screen the engine draws: a terminal may report any size up
+    // to 32767 x 32767, and a frame of that many cells would take tens of
+    // gigabytes. A larger terminal shows the top-left part this size.
+    static constexpr int32_t kMaxDrawnColumns = 4096;
+    static constexpr int32_t kMaxDrawnRows = 4096;
+    static constexpr int32_t kMaxDrawnCells = 4096 * 2048;
+    struct Size {
+        int32_t width;
+        int32_t height;
+    };
+    // The size drawn for a console window of width x height cells.
+    static Size drawnSize(int32_t width, int32_t height);
+
 private:
     ConsoleDevice& device_;
     ConsoleHandle inputHandle_ = kInvalidConsoleHandle;

@@ -6,6 +6,7 @@ namespace vellum {
 namespace {
 
 constexpr uint8_t kEsc = 0x1B;
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 constexpr int16_t kWheelNotch = 120;
 
 // Virtual-key codes of the keys that send no character.
@@ -232,10 +233,17 @@ void InputParser::feed(std::string_view bytes, Clock::time_point now,
 
 std::optional<InputParser::Clock::time_point> InputParser::deadline() const {
     if (state_ == State::Ground) return std::nullopt;
-    return lastByte_ + kEscapeDelay;
+    return lastByte_ + (state_ == State::Paste ? kPasteIdle : kEscapeDelay);
 }
 
 void InputParser::flush(Clock::time_point now, std::vector<ConsoleInputRecord>& out) {
+    if (state_ == State::Paste) {
+        if (now - lastByte_ < kPasteIdle) return;
+        paste_.append(kPasteEnd.substr(0, pasteEndMatch_));
+        emitPaste(out);
+        reset();
+        return;
+    }
     if (state_ == State::Ground || now - lastByte_ < kEscapeDelay) return;
     State pending = state_;
     bool bare = sequence_.empty() && !overflow_;
@@ -318,6 +326,19 @@ void InputParser::byte(uint8_t b, std::vector<ConsoleInputRecord>& out) {
         case State::Ss3:
             if (b >= 0x40 && b <= 0x7E) {
                 State which = state_;
+                if (which == State::Csi && b == '~' && sequence_ == "200" && bracketedPaste_) {
+                    reset();
+                    state_ = State::Paste;
+                    pasteEndMatch_ = 0;
+                    return;
+                }
+                if (which == State::Csi && b == 'M' && sequence_.empty() && !overflow_) {
+                    // ESC [ M: an X10 mouse report, three raw bytes follow.
+                    reset();
+                    state_ = State::X10Mouse;
+                    x10Count_ = 0;
+                    return;
+                }
                 if (!overflow_) {
                     if (which == State::Csi) {
                         finishCsi(b, out);
@@ -354,6 +375,21 @@ void InputParser::byte(uint8_t b, std::vector<ConsoleInputRecord>& out) {
             } else {
                 stringEmpty_ = false;
             }
+            return;
+
+        case State::X10Mouse:
+            // Raw bytes, whatever their value: a column past 95 is a byte from
+            // 128 up, never the start of a character.
+            x10Bytes_[x10Count_++] = b;
+            if (x10Count_ == 3) {
+                reset();
+                auto cell = [](uint8_t v) { return v > 32 ? uint32_t(v) - 32 : 0u; };
+                legacyMouse(x10Bytes_[0], cell(x10Bytes_[1]), cell(x10Bytes_[2]), out);
+            }
+            return;
+
+        case State::Paste:
+            pasteByte(b, out);
             return;
 
         case State::StringEscape:
@@ -403,6 +439,11 @@ void InputParser::finishCsi(uint8_t final, std::vector<ConsoleInputRecord>& out)
         return;
     }
     if (params.marker != 0) return;
+
+    if (final == 'M' && params.count == 3) {
+        legacyMouse(params.values[0], params.values[1], params.values[2], out);
+        return;
+    }
 
     if (final == 'R') {
         if (params.count == 2 && params.values[0] >= 1 && params.values[1] >= 1) {
@@ -477,6 +518,51 @@ void InputParser::mouse(const uint32_t* params, bool release,
     }
     record.mouse.buttonState = buttons_ | (uint32_t(uint16_t(wheel)) << 16);
     out.push_back(record);
+}
+
+// Inside a paste every byte is text, control bytes and escape sequences
+// included, until the end marker.
+void InputParser::pasteByte(uint8_t b, std::vector<ConsoleInputRecord>& out) {
+    if (char(b) == kPasteEnd[pasteEndMatch_]) {
+        if (++pasteEndMatch_ == kPasteEnd.size()) {
+            emitPaste(out);
+            reset();
+        }
+        return;
+    }
+    if (pasteEndMatch_ > 0) {
+        // Not the end marker after all: what looked like its start is text.
+        paste_.append(kPasteEnd.substr(0, pasteEndMatch_));
+        pasteEndMatch_ = 0;
+        if (char(b) == kPasteEnd[0]) {
+            pasteEndMatch_ = 1;
+            return;
+        }
+    }
+    paste_.push_back(char(b));
+    if (paste_.size() >= kMaxPasteRecord) emitPaste(out);
+}
+
+void InputParser::emitPaste(std::vector<ConsoleInputRecord>& out) {
+    pasteEndMatch_ = 0;
+    if (paste_.empty()) return;
+    ConsoleInputRecord record;
+    record.kind = ConsoleInputRecord::Kind::Paste;
+    record.text = std::move(paste_);
+    paste_ = std::string();
+    out.push_back(std::move(record));
+}
+
+void InputParser::legacyMouse(uint32_t code, uint32_t column, uint32_t row,
+                              std::vector<ConsoleInputRecord>& out) {
+    // Codes below 32 are not reports; a cell 0 means the terminal could not
+    // encode the position (past column 223 in the X10 form).
+    if (code < 32 || column == 0 || row == 0) return;
+    code -= 32;
+    // The legacy forms say "released" with button 3 and do not tell which.
+    const bool release = (code & 3) == 3 && !(code & (32 | 64 | 128));
+    const uint32_t params[3] = {code, column, row};
+    mouse(params, release, out);
 }
 
 }  // namespace vellum

@@ -15,12 +15,19 @@ namespace vellum {
 // Turns the bytes a terminal sends into console key and mouse records. Pure:
 // no I/O, time is passed in. Keys become a key-down record followed by an
 // identical key-up record (terminals report no releases); SGR mouse reports
-// become mouse records with the buttons tracked across reports. Escape
+// become mouse records with the buttons tracked across reports; the legacy
+// X10 (ESC [ M and three bytes) and 1015 (CSI b ; x ; y M) reports too, so a
+// terminal that ignores the SGR request never types its reports as text. Escape
 // sequences split across feeds are reassembled; unknown or broken ones are
 // dropped whole. The state it keeps between feeds is bounded.
 class InputParser {
 public:
     using Clock = std::chrono::steady_clock;
+
+    // With bracketedPaste, text between CSI 200 ~ and CSI 201 ~ becomes one
+    // Paste record instead of keys; without, the markers are dropped as
+    // unknown keys and the text is typed.
+    explicit InputParser(bool bracketedPaste = true) : bracketedPaste_(bracketedPaste) {}
 
     // How long a lone ESC (or a sequence cut short) waits for its next byte
     // before it is settled: a lone ESC becomes the Escape key, an introducer
@@ -30,6 +37,12 @@ public:
     // A control sequence longer than this is dropped whole; its remaining
     // bytes are skipped without being stored.
     static constexpr size_t kMaxSequenceLength = 256;
+    // A paste whose end marker has not come after this long without a byte
+    // is taken as ended: a terminal that never sends it cannot swallow every
+    // later key.
+    static constexpr std::chrono::milliseconds kPasteIdle{1000};
+    // A paste longer than this arrives as several Paste records of this size.
+    static constexpr size_t kMaxPasteRecord = size_t(16) << 20;
     // Report numbers larger than this are taken as this.
     static constexpr uint32_t kMaxNumber = 1000000;
 
@@ -63,6 +76,8 @@ private:
         Ss3,           // after ESC O
         String,        // OSC, DCS, SOS, PM or APC body
         StringEscape,  // ESC inside a string: ST or the start of something new
+        X10Mouse,      // after ESC [ M: three raw bytes of a legacy mouse report
+        Paste,         // between the bracketed paste markers
     };
 
     void byte(uint8_t b, std::vector<ConsoleInputRecord>& out);
@@ -70,13 +85,23 @@ private:
     void finishCsi(uint8_t final, std::vector<ConsoleInputRecord>& out);
     void finishSs3(uint8_t final, std::vector<ConsoleInputRecord>& out);
     void mouse(const uint32_t* params, bool release, std::vector<ConsoleInputRecord>& out);
+    // A legacy (X10 or 1015) report: button code offset by 32, 1-based cells.
+    void legacyMouse(uint32_t code, uint32_t column, uint32_t row,
+                     std::vector<ConsoleInputRecord>& out);
     void reset();
+    void pasteByte(uint8_t b, std::vector<ConsoleInputRecord>& out);
+    void emitPaste(std::vector<ConsoleInputRecord>& out);
 
     State state_ = State::Ground;
     std::string sequence_;  // parameter and intermediate bytes of a CSI or SS3
     bool overflow_ = false;
     uint8_t introducer_ = 0;  // the byte after ESC that opened a string
     bool stringEmpty_ = false;
+    bool bracketedPaste_ = true;
+    std::string paste_;         // the paste so far
+    uint8_t pasteEndMatch_ = 0;  // bytes of the end marker seen so far
+    uint8_t x10Bytes_[3] = {};
+    uint8_t x10Count_ = 0;
     uint8_t altContinuations_ = 0;  // UTF-8 continuation bytes still owed Alt
     Clock::time_point lastByte_{};
     uint32_t buttons_ = 0;

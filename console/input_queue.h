@@ -1,8 +1,10 @@
 #pragma once
 
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "core/events.h"
 
@@ -31,6 +33,24 @@ public:
             highWater_ = 0;
         }
         return front;
+    }
+
+    // Appends Ctrl+C after dropping everything queued before it: the program
+    // is asked to quit, and that must not wait behind a backlog.
+    void pushDroppingBacklog(const InputEvent& event) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::deque<InputEvent>().swap(queue_);
+        highWater_ = 0;
+        queue_.push_back(event);
+    }
+
+    // Puts records ahead of everything queued, in their order: what one
+    // record turns into is handled before the records that followed it.
+    void pushFront(std::vector<InputEvent> events) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.insert(queue_.begin(), std::make_move_iterator(events.begin()),
+                      std::make_move_iterator(events.end()));
+        if (queue_.size() > highWater_) highWater_ = queue_.size();
     }
 
     size_t size() const {

@@ -44,6 +44,12 @@ std::optional<InputEvent> toInputEvent(const ConsoleInputRecord& record) {
             return fromMouse(record.mouse);
         case ConsoleInputRecord::Kind::Key:
             return fromKey(record.key);
+        case ConsoleInputRecord::Kind::Paste: {
+            InputEvent event;
+            event.type = InputEvent::Type::Paste;
+            event.text = record.text;
+            return event;
+        }
         default:
             return std::nullopt;
     }
@@ -62,8 +68,16 @@ void readInputLoop(ConsoleDevice& device, ConsoleHandle input, InputQueue& queue
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
         }
-        for (size_t i = 0; i < count; ++i)
-            if (auto event = toInputEvent(batch[i])) queue.push(*event);
+        for (size_t i = 0; i < count; ++i) {
+            auto event = toInputEvent(batch[i]);
+            if (!event) continue;
+            // Ctrl+C ends the loop at the next turn however much is queued.
+            if (event->type == InputEvent::Type::Keyboard &&
+                event->keyboard.eventType == KeyboardEventType::KeyDown && isCtrlC(event->keyboard))
+                queue.pushDroppingBacklog(*event);
+            else
+                queue.push(*event);
+        }
     }
 }
 

@@ -19,7 +19,8 @@ std::optional<InputEvent> toInputEvent(const ConsoleInputRecord& record);
 
 // Body of the reader thread: reads batches from the console and appends each
 // key and mouse record to the queue, in console order, until `quit` or `stop`
-// is seen between two reads. It touches nothing else.
+// is seen between two reads; a Ctrl+C key press drops the records queued
+// before it (the program is quitting). It touches nothing else.
 void readInputLoop(ConsoleDevice& device, ConsoleHandle input, InputQueue& queue,
                    const std::atomic<bool>& quit, const std::atomic<bool>& stop);
 

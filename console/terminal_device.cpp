@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -181,6 +183,28 @@ public:
 
     uint32_t lastError() override { return uint32_t(lastErrno_); }
 
+    bool takeRedrawRequest() override { return TerminalRestore::takeResumed(); }
+
+    std::string describeFailure(StdHandleKind kind) override {
+        const bool input = kind == StdHandleKind::Input;
+        const int fd = input ? inputFd_ : outputFd_;
+        const std::string name = input ? "standard input" : "standard output";
+        const std::string number = "fd " + std::to_string(fd);
+        struct stat info{};
+        if (fstat(fd, &info) != 0) return name + " is not open (" + number + ")";
+        if (isatty(fd)) {
+            return name + " is a terminal, but it refused (" + number + ": " +
+                   std::strerror(lastErrno_) + ")";
+        }
+        const char* what = S_ISFIFO(info.st_mode)   ? "a pipe"
+                           : S_ISREG(info.st_mode)  ? "a file"
+                           : S_ISSOCK(info.st_mode) ? "a socket"
+                           : S_ISCHR(info.st_mode)  ? "a device that is not a terminal"
+                           : S_ISDIR(info.st_mode)  ? "a directory"
+                                                    : "not a terminal";
+        return name + " is not a terminal (" + number + " is " + what + ")";
+    }
+
     size_t readInput(ConsoleHandle input, ConsoleInputRecord* records, size_t capacity) override {
         ++readersInside_;
         struct Leave {
@@ -293,7 +317,7 @@ private:
             cfmakeraw(&rawMode);
             originalWord_ = inputWord(current);
             TerminalRestore::noteOutputFd(outputFd_);
-            TerminalRestore::noteRaw(fd, current);
+            TerminalRestore::noteRaw(fd, current, rawMode);
             if (tcsetattr(fd, TCSANOW, &rawMode) != 0) {
                 lastErrno_ = errno;
                 TerminalRestore::forgetRaw();
@@ -307,6 +331,9 @@ private:
     // Mouse reporting is asked of the terminal on its output side.
     void setMouse(bool on) {
         if (on == TerminalRestore::mouseActive()) return;
+        // Output that is not a terminal (a file, a pipe) gets no terminal
+        // commands: they would only end up as bytes in it.
+        if (on && !isatty(outputFd_)) return;
         if (on) {
             TerminalRestore::noteMouse(true);
             rawWrite(outputFd_, TerminalRestore::kMouseOn);
@@ -389,7 +416,7 @@ private:
 
     size_t takePending(ConsoleInputRecord* records, size_t capacity) {
         size_t count = std::min(capacity, pending_.size());
-        std::copy_n(pending_.begin(), count, records);
+        std::move(pending_.begin(), pending_.begin() + ptrdiff_t(count), records);
         pending_.erase(pending_.begin(), pending_.begin() + ptrdiff_t(count));
         return count;
     }

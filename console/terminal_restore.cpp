@@ -18,12 +18,14 @@ namespace {
 std::atomic<int> inputFd{0};
 std::atomic<int> outputFd{1};
 termios original{};
+termios rawSettings{};
 std::atomic<bool> rawOn{false};
 std::atomic<bool> mouseOn{false};
 std::atomic<bool> altOn{false};
 std::atomic<bool> cursorHidden{false};
 std::atomic<bool> restoring{false};
 std::atomic<bool> armed{false};
+std::atomic<bool> resumed{false};
 
 std::terminate_handler previousTerminate = nullptr;
 
@@ -47,6 +49,52 @@ void onSignal(int signal) {
     // returns and the signal is unblocked.
     sigaction(signal, &previousActions[signal], nullptr);
     raise(signal);
+    errno = savedErrno;
+}
+
+// A stop asked of the process: give the terminal back, stop for real, and
+// once continued take it again. The stop happens inside this handler (the
+// signal is raised with its default action and unblocked here), so the code
+// after it runs when the process continues, or at once where the stop does
+// not happen (a process group without a job-control shell to continue it).
+void onStop(int signal) {
+    int savedErrno = errno;
+    const bool raw = rawOn, mouse = mouseOn, alt = altOn, cursor = cursorHidden;
+    TerminalRestore::restore();
+
+    struct sigaction ours{};
+    sigaction(signal, &previousActions[signal], &ours);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigset_t before;
+    raise(signal);
+    sigprocmask(SIG_UNBLOCK, &only, &before);
+    // ... stopped here until SIGCONT ...
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigaction(signal, &ours, nullptr);
+
+    const int out = outputFd;
+    if (raw) {
+        rawOn = true;
+        tcsetattr(inputFd, TCSANOW, &rawSettings);
+    }
+    if (alt) {
+        altOn = true;
+        TerminalRestore::writeAll(out, TerminalRestore::kAltScreenOn,
+                                  sizeof TerminalRestore::kAltScreenOn - 1);
+    }
+    if (mouse) {
+        mouseOn = true;
+        TerminalRestore::writeAll(out, TerminalRestore::kMouseOn,
+                                  sizeof TerminalRestore::kMouseOn - 1);
+    }
+    if (cursor) {
+        cursorHidden = true;
+        TerminalRestore::writeAll(out, TerminalRestore::kCursorHide,
+                                  sizeof TerminalRestore::kCursorHide - 1);
+    }
+    resumed = true;
     errno = savedErrno;
 }
 
@@ -97,6 +145,17 @@ void arm() {
             install(signal);
         }
     }
+    // A stop, only while nobody else handles it (nor ignores it).
+    struct sigaction current{};
+    if (sigaction(SIGTSTP, nullptr, &current) == 0 && isDefault(current)) {
+        previousActions[SIGTSTP] = current;
+        struct sigaction action{};
+        action.sa_handler = onStop;
+        sigemptyset(&action.sa_mask);
+        for (int s : kTerminationSignals) sigaddset(&action.sa_mask, s);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTSTP, &action, nullptr);
+    }
 }
 
 void append(char* buffer, size_t& length, const char* text, size_t textLength) {
@@ -106,11 +165,16 @@ void append(char* buffer, size_t& length, const char* text, size_t textLength) {
 
 }  // namespace
 
-void TerminalRestore::noteRaw(int fd, const termios& saved) {
+void TerminalRestore::noteRaw(int fd, const termios& saved, const termios& raw) {
     arm();
     inputFd = fd;
     original = saved;
+    rawSettings = raw;
     rawOn = true;
+}
+
+bool TerminalRestore::takeResumed() {
+    return resumed.exchange(false);
 }
 
 void TerminalRestore::forgetRaw() {

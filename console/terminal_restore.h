@@ -15,8 +15,9 @@ namespace vellum {
 // a signal arriving in between at worst undoes something twice.
 class TerminalRestore {
 public:
-    // Raw mode is about to be set on `inputFd`; `original` is what to put back.
-    static void noteRaw(int inputFd, const termios& original);
+    // Raw mode (`raw`) is about to be set on `inputFd`; `original` is what to
+    // put back. `raw` is set again when the process continues after a stop.
+    static void noteRaw(int inputFd, const termios& original, const termios& raw);
     static void forgetRaw();
     static bool rawActive();
     // The termios saved by noteRaw (valid while rawActive()).
@@ -37,9 +38,18 @@ public:
     // Uses only async-signal-safe calls.
     static void restore();
 
-    // The byte strings that turn mouse reporting on and off.
-    static constexpr const char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
-    static constexpr const char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+    // A stop (SIGTSTP: Ctrl+Z in a shell, kill -TSTP) gives the terminal back
+    // as on exit; when the process continues, everything that was on is set
+    // again and this turns true once, so the next frame is drawn whole.
+    static bool takeResumed();
+
+    // The byte strings that turn input reporting on and off: mouse reports,
+    // then bracketed paste (a paste arrives marked, so it can be taken as one
+    // edit rather than as typed keys); off in the reverse order.
+    static constexpr const char kMouseOn[] =
+        "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h\x1b[?2004h";
+    static constexpr const char kMouseOff[] =
+        "\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
     static constexpr const char kAltScreenOn[] = "\x1b[?1049h";
     static constexpr const char kAltScreenOff[] = "\x1b[?1049l";
     static constexpr const char kCursorShow[] = "\x1b[?25h";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vellum {
@@ -63,13 +64,23 @@ struct KeyboardEvent {
     KeyboardEventType eventType = KeyboardEventType::KeyDown;
 };
 
-// One record of the engine's input queue.
+// Ctrl+C, as the console reports it (Ctrl with the letter) or as a terminal
+// sends it (the byte 3).
+inline bool isCtrlC(const KeyboardEvent& key) {
+    return key.ctrlPressed && (key.keyChar == 'c' || key.keyChar == 'C' || key.keyChar == 3);
+}
+
+// One record of the engine's input queue. A Paste record carries text the
+// user pasted into the terminal (bracketed paste), whole: the engine hands it
+// to a focused widget that takes pastes (PasteTarget) as one edit, and types
+// it as keys into any other.
 struct InputEvent {
-    enum class Type : int32_t { Mouse = 0, Keyboard = 1 };
+    enum class Type : int32_t { Mouse = 0, Keyboard = 1, Paste = 2 };
 
     Type type = Type::Mouse;
     MouseEvent mouse;
     KeyboardEvent keyboard;
+    std::string text;  // Paste: the pasted bytes, UTF-8 as the terminal sent them
 };
 
 }  // namespace vellum

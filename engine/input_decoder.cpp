@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/input_parser.h"
+#include "console/input_reader.h"
 #include "engine/tui.h"
 #include "engine/tui_state.h"
+#include "widgets/paste_target.h"
 #include "widgets/placement.h"
 #include "widgets/widget.h"
 
@@ -114,10 +117,42 @@ void InputDecoder::forget(Widget* widget) {
 }
 
 void InputDecoder::decode(Tui& tui, const InputEvent& event) {
-    if (event.type == InputEvent::Type::Mouse)
-        decodeMouse(tui, event.mouse);
-    else
-        decodeKeyboard(tui, event.keyboard);
+    switch (event.type) {
+        case InputEvent::Type::Mouse:
+            decodeMouse(tui, event.mouse);
+            break;
+        case InputEvent::Type::Keyboard:
+            decodeKeyboard(tui, event.keyboard);
+            break;
+        case InputEvent::Type::Paste:
+            decodePaste(tui, event.text);
+            break;
+    }
+}
+
+// A paste goes whole to a focused widget that takes pastes. Any other focused
+// widget gets it typed, key by key, as the terminal would have sent it
+// without the paste marks; the keys go ahead of the records that followed the
+// paste, and each turn takes its share of them like any other records. With
+// no focus, nothing receives it.
+void InputDecoder::decodePaste(Tui& tui, const std::string& text) {
+    Tui::State& st = stateOf(tui);
+    if (!st.focusedWidget) return;
+    if (auto* target = dynamic_cast<PasteTarget*>(st.focusedWidget)) {
+        target->pasteText(text);
+        return;
+    }
+    InputParser parser(/*bracketedPaste=*/false);
+    std::vector<ConsoleInputRecord> records;
+    const auto now = InputParser::Clock::now();
+    parser.feed(text, now, records);
+    parser.flush(now + InputParser::kPasteIdle, records);
+    std::vector<InputEvent> keys;
+    keys.reserve(records.size());
+    for (const ConsoleInputRecord& record : records) {
+        if (auto event = toInputEvent(record)) keys.push_back(std::move(*event));
+    }
+    st.inputQueue.pushFront(std::move(keys));
 }
 
 void InputDecoder::decodeMouse(Tui& tui, const MouseEvent& record) {
@@ -220,8 +255,7 @@ void InputDecoder::decodeKeyboard(Tui& tui, const KeyboardEvent& record) {
     ctrlDown_ = record.ctrlPressed;
     altDown_ = record.altPressed;
     shiftDown_ = record.shiftPressed;
-    // A terminal sends Ctrl+C as the byte 3; the console sends the letter.
-    if (ctrlDown_ && (record.keyChar == 'c' || record.keyChar == 'C' || record.keyChar == 3)) {
+    if (isCtrlC(record)) {
         std::fputs("Ctrl+C 被按下，退出程序。\n", stdout);
         std::fflush(stdout);
         tui.quit();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/events.h"
@@ -52,6 +53,7 @@ public:
 private:
     void decodeMouse(Tui& tui, const MouseEvent& record);
     void decodeKeyboard(Tui& tui, const KeyboardEvent& record);
+    void decodePaste(Tui& tui, const std::string& text);
 
     bool prevLeftPressed_ = false;
     bool prevRightPressed_ = false;

@@ -1,5 +1,6 @@
 #include "engine/root_placement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/rect.h"
@@ -8,6 +9,9 @@
 namespace vellum {
 
 namespace {
+
+// Columns of a root widget brought back from beyond the left edge.
+constexpr int32_t kKeptColumns = 8;
 
 // Truncation toward zero of a single-precision product, kept inside the
 // coordinate range even when a scale factor is not finite (a console
@@ -34,8 +38,10 @@ void relocateRootWidgets(const std::vector<Widget*>& roots, int32_t oldWidth, in
         const int32_t cx = g.x + hw;
         const int32_t cy = g.y + hh;
         if (cx < newWidth && cy < newHeight) continue;
-        const auto x = int16_t(truncated(float(cx) * sx) - hw);
-        const auto y = int16_t(truncated(float(cy) * sy) - hh);
+        // Never past the left or top edge: nothing moves a window back from
+        // there, and its title (the handle to drag it by) would be lost.
+        const auto x = int16_t(std::max(truncated(float(cx) * sx) - hw, 0));
+        const auto y = int16_t(std::max(truncated(float(cy) * sy) - hh, 0));
         if (x != g.x || y != g.y) root->setGeometry(Rect(x, y, g.width, g.height));
     }
 }
@@ -45,7 +51,10 @@ void keepRootWidgetsOnScreen(const std::vector<Widget*>& roots, int32_t screenWi
     for (size_t i = 0; i < roots.size(); ++i) {
         Widget* root = roots[i];
         const Rect g = root->geometry();
-        const auto x = int16_t(g.x >= screenWidth ? screenWidth - 1 : g.x);
+        auto x = int16_t(g.x >= screenWidth ? screenWidth - 1 : g.x);
+        // A root wholly off the left edge (dragged there) comes back far
+        // enough to be seen and grabbed again; a partly visible one stays.
+        if (g.width > 0 && int32_t(x) + g.width <= 0) x = int16_t(std::min<int32_t>(g.width, kKeptColumns) - g.width);
         auto y = int16_t(g.y >= screenHeight ? screenHeight - 1 : g.y);
         if (y < 0) y = 0;
         if (x != g.x || y != g.y) root->setGeometry(Rect(x, y, g.width, g.height));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <stdexcept>
+#include <thread>
 
 #include "console/input_reader.h"
 #include "core/utf8.h"
@@ -20,8 +22,48 @@ namespace {
 
 Tui* currentInstance = nullptr;
 
+const char* const kTurnOnAnotherThread =
+    "the engine is running a turn (loop or processEvents) on another thread; "
+    "its turns run on one thread at a time";
+
 void eraseAll(std::vector<Widget*>& list, Widget* widget) {
     list.erase(std::remove(list.begin(), list.end(), widget), list.end());
+}
+
+// Holds the engine's turn for the calling thread: turns (loop, processEvents)
+// nest on one thread, as a message box's loop does, but never overlap across
+// threads, since two frames drawn at once would free each other's canvas.
+class TurnClaim {
+public:
+    explicit TurnClaim(Tui::State& st) : st_(st) {
+        const std::thread::id me = std::this_thread::get_id();
+        std::thread::id none;
+        if (!st.turnThread.compare_exchange_strong(none, me) && none != me)
+            throw std::runtime_error(kTurnOnAnotherThread);
+        ++st.turnDepth;
+    }
+    ~TurnClaim() {
+        if (--st_.turnDepth == 0) st_.turnThread.store(std::thread::id{});
+    }
+    TurnClaim(const TurnClaim&) = delete;
+    TurnClaim& operator=(const TurnClaim&) = delete;
+
+private:
+    Tui::State& st_;
+};
+
+// Hands the decoder the records queued when the turn began, in order, until
+// the turn's input budget is spent; the rest wait for the next turn, so the
+// screen keeps being drawn while input is backed up.
+void handleQueuedInput(Tui& tui, Tui::State& st) {
+    const size_t queued = st.inputQueue.size();
+    const int64_t budgetEnd = st.clock.now() + kInputBudget;
+    for (size_t handled = 0; handled < queued; ++handled) {
+        auto event = st.inputQueue.tryPop();
+        if (!event) return;
+        st.decoder.decode(tui, *event);
+        if (st.clock.now() >= budgetEnd) return;
+    }
 }
 
 }  // namespace
@@ -74,6 +116,7 @@ void Tui::deinit() {
 
 void Tui::loop() {
     State& st = *state_;
+    TurnClaim claim(st);
     // Only the outermost loop runs a reader; a loop entered from a callback
     // inside it shares that reader and its queue.
     const bool outermost = st.loopDepth == 0;
@@ -116,6 +159,7 @@ void Tui::stopReader() {
 
 void Tui::processEvents() {
     State& st = *state_;
+    TurnClaim claim(st);
     if (!st.started) {
         st.started = true;
         const int64_t now = st.clock.now();
@@ -123,7 +167,7 @@ void Tui::processEvents() {
         st.decoder.startClickTimer(now);
     }
 
-    while (auto event = st.inputQueue.tryPop()) st.decoder.decode(*this, *event);
+    handleQueuedInput(*this, st);
 
     st.session.checkConsole(st.screenWidth, st.screenHeight,
                             [&st](int32_t oldW, int32_t oldH, int32_t newW, int32_t newH) {

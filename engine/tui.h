@@ -40,6 +40,9 @@ public:
 
     void init();
     void deinit();
+    // A turn runs on one thread at a time: loop and processEvents called on
+    // another thread while a turn runs throw std::runtime_error. Widgets may
+    // still be made, changed and dropped on any thread between turns.
     void loop();
     void processEvents() override;
     void quit();

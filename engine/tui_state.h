@@ -53,6 +53,10 @@ struct Tui::State {
     // exception, engine destroyed).
     std::atomic<bool> readerStop{false};
     int loopDepth = 0;
+    // The thread running a turn (loop or processEvents), none between turns,
+    // and how deep its turns are nested on it.
+    std::atomic<std::thread::id> turnThread{};
+    int turnDepth = 0;
     std::function<void()> betweenTurns;
 
     InputDecoder decoder;
@@ -73,5 +77,8 @@ inline Tui::State& stateOf(Tui& tui) {
 
 // Milliseconds one turn of the engine aims to take.
 inline constexpr int64_t kFramePeriod = 16;
+// Milliseconds of input handling after which a turn draws its frame and
+// leaves the records still queued to the next turn.
+inline constexpr int64_t kInputBudget = 50;
 
 }  // namespace vellum

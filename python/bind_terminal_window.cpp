@@ -23,7 +23,11 @@ void registerTerminalWindow(py::module_& m) {
         .def(py::init<Widget*>(), py::arg("parent") = nullptr, "Create a terminal window")
         .def("draw", &TerminalWindow::draw, EngineGuard())
         .def("write", &TerminalWindow::write, py::arg("text"), EngineGuard(),
-             "Write text to terminal output");
+             "Write text to terminal output")
+        .def("setScrollbackLimit", &TerminalWindow::setScrollbackLimit, py::arg("lines"),
+             EngineGuard(), "Keep at most this many rows (1 to 32767, the default); the oldest go first")
+        .def("getScrollbackLimit", &TerminalWindow::getScrollbackLimit,
+             "The most rows the log keeps");
 }
 
 }  // namespace vellum::python

@@ -39,5 +39,7 @@ void registerTui(py::module_& m);
 void registerFunctions(py::module_& m);
 void registerConstants(py::module_& m);
 void registerPilot(py::module_& m);
+// English notes on the engine's exceptions (Python's add_note).
+void registerErrorNotes(py::module_& m);
 
 }  // namespace vellum::python

@@ -58,6 +58,7 @@ PYBIND11_MODULE(_vellum, m, pybind11::multiple_interpreters::not_supported()) {
 
     registerLifetime(m);
     registerPilot(m);
+    registerErrorNotes(m);
 
     py::delattr(m, "__module__");
 }

@@ -184,6 +184,45 @@ void LineTextInput::setCursorPosition(int position) {
     ensureCursorVisible();
 }
 
+void LineTextInput::pasteText(std::string_view text) {
+    LifeGuard guard(*this);
+    if (cursor > int(chars.size())) cursor = int(chars.size());
+    // Built apart and inserted once: the cost is the size of the paste, not
+    // the paste times the text, whatever is listening.
+    std::vector<Utf8Char> inserted;
+    inserted.reserve(text.size());
+    bool changed = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\n' && i > 0 && text[i - 1] == '\r') continue;  // CR LF is one break
+        if (byte == '\r' || byte == '\n' || byte == '\t') {
+            // One line has no breaks: each becomes a space, as a tab does.
+            inserted.emplace_back(' ');
+        } else if (byte < 0x20 || byte == 0x7F) {
+            // Other control bytes type nothing into a field.
+            continue;
+        } else if ((byte & 0xC0) == 0x80) {
+            // A continuation byte completes the character before it, as when
+            // typed, possibly the one left of the cursor.
+            Utf8Char* last = !inserted.empty() ? &inserted.back()
+                             : cursor > 0      ? &chars[size_t(cursor - 1)]
+                                               : nullptr;
+            if (last == nullptr || last->length() >= 4) continue;
+            last->bytes[last->length()] = static_cast<char>(byte);
+            changed = true;
+        } else {
+            inserted.emplace_back(static_cast<char>(byte));
+        }
+    }
+    if (inserted.empty() && !changed) return;
+    chars.insert(chars.begin() + cursor, inserted.begin(), inserted.end());
+    cursor += int(inserted.size());
+    restartBlink_();
+    notifyTextChanged_();
+    if (!guard.alive()) return;
+    ensureCursorVisible();
+}
+
 EventProcessResult LineTextInput::mouseEvent(const MouseEvent& event) {
     LifeGuard guard(*this);
     Widget::mouseEvent(event);

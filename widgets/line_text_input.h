@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/utf8_char.h"
+#include "widgets/paste_target.h"
 #include "widgets/widget.h"
 
 namespace vellum {
@@ -23,7 +25,10 @@ namespace vellum {
 // getText() returns the bytes as typed. While a multi-byte character is still
 // arriving the text ends in an incomplete UTF-8 sequence; callers that need a
 // decoded string (the Python layer) decode it with replacement characters.
-class LineTextInput : public Widget {
+//
+// A paste is inserted at the cursor as one edit with one text-changed
+// notification; its line breaks become spaces.
+class LineTextInput : public Widget, public PasteTarget {
 public:
     using TextChangedCallback = std::function<void(const std::string&)>;
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -40,6 +45,7 @@ public:
     std::string getText() const;
     void setText(const std::string& newText);
     void ensureCursorVisible();
+    void pasteText(std::string_view text) override;
 
     int getCursor() const { return cursor; }
     // The cursor in characters from the start, kept within the text.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "widgets/painter.h"
@@ -123,23 +124,34 @@ void Widget::detachFrom(Widget* container) {
     if (eraseFirst(container->children, this)) eraseFirst(listedIn_, container);
 }
 
+namespace {
+uint64_t cycleVisits = 0;
+}  // namespace
+
 // Whether listing this widget in container's children would close a cycle:
 // true when this widget is container itself or lists it somewhere below,
-// found by walking up from container through the lists that hold it.
+// found by walking up from container through the lists that hold it. Each
+// widget above container is looked at once, so the walk is linear in its
+// depth; a widget that lists nothing has nothing below it to close a cycle.
 bool Widget::closesCycleUnder(const Widget* container) const {
+    if (container == this) return true;
+    if (children.empty()) return false;
     std::vector<const Widget*> pending{container};
-    std::vector<const Widget*> seen;
+    std::unordered_set<const Widget*> seen{container};
     while (!pending.empty()) {
         const Widget* w = pending.back();
         pending.pop_back();
+        ++cycleVisits;
         if (w == this) return true;
         for (const Widget* up : w->listedIn_) {
-            if (std::find(seen.begin(), seen.end(), up) != seen.end()) continue;
-            seen.push_back(up);
-            pending.push_back(up);
+            if (seen.insert(up).second) pending.push_back(up);
         }
     }
     return false;
+}
+
+uint64_t Widget::cycleCheckVisits() {
+    return cycleVisits;
 }
 
 void Widget::draw() {

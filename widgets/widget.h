@@ -57,6 +57,11 @@ public:
     void setFocusable(bool newFocusable) { focusable = newFocusable; }
     bool isFocusable() const { return focusable; }
 
+    // How many widgets the cycle checks of show, setParent and addChild have
+    // looked at so far in this process: lets tests see that the work stays
+    // linear in the depth of the tree.
+    static uint64_t cycleCheckVisits();
+
 protected:
     Widget* parent = nullptr;
     std::vector<Widget*> children;

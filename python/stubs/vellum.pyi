@@ -927,6 +927,14 @@ class TerminalWindow(Window):
         """
     def draw(self) -> None:
         ...
+    def getScrollbackLimit(self) -> int:
+        """
+        The most rows the log keeps
+        """
+    def setScrollbackLimit(self, lines: int) -> None:
+        """
+        Keep at most this many rows (1 to 32767, the default); the oldest go first
+        """
     def write(self, text: str) -> None:
         """
         Write text to terminal output

@@ -80,16 +80,19 @@ TEST(ConsoleSessionInit, EachFailingStepStopsWithItsMessage) {
         Session s;
         s.device.failCall(c.op, c.call);
         EXPECT_THROW_MESSAGE(s.init(), std::runtime_error, c.message);
-        // Only a failure after both modes are set (the glyph measurement)
-        // leaves the console counted as prepared; earlier ones leave deinit
-        // nothing to undo.
-        const bool prepared = c.op == Op::GetScreenBufferInfo;
-        EXPECT_EQ(s.device.mode(kIn), c.inputModeSet ? 0x90u : 0x1F7u);
-        EXPECT_EQ(s.device.mode(kOut), prepared ? 0x7u : 0x3u);
-        EXPECT_EQ(s.session.initialized(), prepared);
+        // Whatever step failed, the console is given back as init found it:
+        // a failed init leaves nothing raw and nothing for deinit to undo.
+        EXPECT_EQ(s.device.mode(kIn), 0x1F7u);
+        EXPECT_EQ(s.device.mode(kOut), 0x3u);
+        EXPECT_TRUE(s.device.cursorVisible());
+        EXPECT_FALSE(s.session.initialized());
+        if (c.inputModeSet) {
+            EXPECT_EQ(s.device.modeChanges().front(), (ModeChange{kIn, 0x90}));
+            EXPECT_EQ(s.device.modeChanges().back().mode, c.op == Op::GetScreenBufferInfo ? 0x3u : 0x1F7u);
+        }
         s.device.clearRecords();
         s.session.deinit();
-        EXPECT_EQ(s.device.modeChanges().empty(), !prepared);
+        EXPECT_TRUE(s.device.modeChanges().empty());
     }
 }
 
@@ -124,13 +127,42 @@ TEST(ConsoleSessionDeinit, RestoresTheModesOnceAndKeepsTheCodePages) {
     EXPECT_TRUE(s.device.cursorVisibilityChanges().empty());
 }
 
-TEST(ConsoleSessionDeinit, SecondInitSavesTheRawModes) {
+// A second init while prepared changes nothing, so the modes the first one
+// found are the ones deinit gives back.
+TEST(ConsoleSessionDeinit, SecondInitChangesNothing) {
     Session s;
     s.init();
+    s.device.clearRecords();
     s.init();
+    EXPECT_TRUE(s.device.writes().empty());
+    EXPECT_TRUE(s.device.modeChanges().empty());
     s.session.deinit();
-    EXPECT_EQ(s.device.mode(kIn), 0x90u);
-    EXPECT_EQ(s.device.mode(kOut), 0x7u);
+    EXPECT_EQ(s.device.mode(kIn), 0x1F7u);
+    EXPECT_EQ(s.device.mode(kOut), 0x3u);
+    EXPECT_TRUE(s.device.cursorVisible());
+}
+
+// A terminal may report any size up to 32767 x 32767: the size drawn is
+// capped (4096 columns, 4096 rows, 4096 x 2048 cells), and sizes within the
+// cap are drawn as they are.
+TEST(ConsoleCheck, TheDrawnSizeIsCapped) {
+    struct Case {
+        int16_t width, height;
+        int32_t drawnWidth, drawnHeight;
+    };
+    const Case cases[] = {
+        {32767, 32767, 4096, 2048}, {4000, 2000, 4000, 2000}, {32767, 10, 4096, 10},
+        {10, 32767, 10, 4096},      {4096, 4096, 4096, 2048}, {1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Session s;
+        s.init();
+        s.device.setWindow(c.width, c.height);
+        s.check();
+        EXPECT_EQ(s.width, c.drawnWidth);
+        EXPECT_EQ(s.height, c.drawnHeight);
+    }
 }
 
 TEST(ConsoleCheck, FailsBeforeInit) {

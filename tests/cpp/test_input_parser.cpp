@@ -125,6 +125,24 @@ std::vector<Case> mappingTable() {
         {"middle button",
          "\x1b[<1;4;4M\x1b[<1;4;4m",
          {mouse(3, 3, kFromLeft2ndButtonPressed), mouse(3, 3, 0)}},
+        // The legacy forms a terminal may send when it ignores the SGR
+        // request: decoded, never typed into a field as text.
+        {"X10 press and release, then a key",
+         "\x1b[M *%\x1b[M#*%x",
+         {mouse(9, 4, 1), mouse(9, 4, 0), key('X', 'x')}},
+        {"X10 column past 95 is a raw byte, not a character",
+         "\x1b[M \xa0%",
+         {mouse(127, 4, 1)}},
+        {"X10 drag and wheel",
+         "\x1b[M !!\x1b[M@\"!\x1b[M`\"!",
+         {mouse(0, 0, 1), mouse(1, 0, 1, kMouseMoved), mouse(1, 0, 1, kMouseWheeled, 120)}},
+        {"X10 report with a code below 32", "\x1b[M\x10!!y", {key('Y', 'y')}},
+        {"1015 press and release",
+         "\x1b[32;10;5M\x1b[35;10;5M",
+         {mouse(9, 4, 1), mouse(9, 4, 0)}},
+        {"1015 right button and motion",
+         "\x1b[34;2;3M\x1b[66;4;3M\x1b[35;4;3M",
+         {mouse(1, 2, 2), mouse(3, 2, 2, kMouseMoved), mouse(3, 2, 0)}},
 
         // Keys that send one byte.
         {"lower-case letter", "a", {key('A', 'a')}},

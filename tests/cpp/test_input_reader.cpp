@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "console/input_reader.h"
@@ -147,6 +148,54 @@ TEST(InputReaderLoop, QueuesKeyAndMouseRecordsInOrderAndEndsWhenWoken) {
     ASSERT_TRUE(last);
     EXPECT_EQ(last->type, InputEvent::Type::Keyboard);
     EXPECT_FALSE(queue.tryPop());
+}
+
+// Ctrl+C behind a backlog: the records queued before its key press are
+// dropped, so the engine sees it at its next turn; what follows it stays.
+TEST(InputReaderLoop, CtrlCDropsTheRecordsQueuedBeforeIt) {
+    for (char ch : {'\x03', 'c'}) {
+        VirtualDevice device;
+        InputQueue queue;
+        std::atomic<bool> quit{false}, stop{false};
+        std::vector<ConsoleInputRecord> records;
+        for (int i = 0; i < 300; ++i) {
+            records.push_back(keyRecord(true, 65, 'a'));
+            records.push_back(keyRecord(false, 65, 'a'));
+        }
+        records.push_back(keyRecord(true, 67, ch, kLeftCtrlPressed));
+        records.push_back(keyRecord(false, 67, ch, kLeftCtrlPressed));
+        records.push_back(mouseRecord(4, 5, 0));
+        device.pushInput(records);
+        std::thread reader(readInputLoop, std::ref(device), VirtualDevice::kInputHandle,
+                           std::ref(queue), std::cref(quit), std::cref(stop));
+        // Until everything is read and queued (bounded: without the drop the
+        // queue never gets down to three).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while ((device.pendingInput() > 0 || queue.size() != 3) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stop = true;
+        device.wakeReader();
+        reader.join();
+
+        ASSERT_EQ(queue.size(), 3u);
+        auto down = queue.tryPop();
+        EXPECT_EQ(down->keyboard.eventType, KeyboardEventType::KeyDown);
+        EXPECT_TRUE(isCtrlC(down->keyboard));
+        auto up = queue.tryPop();
+        EXPECT_EQ(up->keyboard.eventType, KeyboardEventType::KeyUp);
+        EXPECT_EQ(queue.tryPop()->type, InputEvent::Type::Mouse);
+    }
+}
+
+TEST(InputRecordConversion, PasteRecordsKeepTheirText) {
+    ConsoleInputRecord record;
+    record.kind = ConsoleInputRecord::Kind::Paste;
+    record.text = std::string("a\r\nb\x03\xc3\xa9", 7);
+    auto event = toInputEvent(record);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->type, InputEvent::Type::Paste);
+    EXPECT_EQ(event->text, record.text);
 }
 
 TEST(InputReaderLoop, ReaderStartedAfterQuitReadsNothing) {

@@ -243,17 +243,23 @@ TEST(TuiRoots, RemovedFocusedRootKeepsTheKeyboard) {
 
 TEST(TuiRoots, KeptOnScreen) {
     ScreenHarness h(80, 24);
-    Widget right, above, left;
+    Widget right, above, partly, gone, far, narrow;
     right.setGeometry(Rect(500, 30, 5, 5));
     above.setGeometry(Rect(3, -3, 5, 5));
-    left.setGeometry(Rect(-10, 4, 5, 5));
-    right.show();
-    above.show();
-    left.show();
+    // Partly visible on the left: stays. Wholly off the left (right edge at
+    // or left of column 0): brought back until min(width, 8) columns show.
+    partly.setGeometry(Rect(-10, 4, 30, 5));
+    gone.setGeometry(Rect(-30, 4, 30, 5));
+    far.setGeometry(Rect(-9877, 4, 30, 5));
+    narrow.setGeometry(Rect(-10, 4, 5, 5));
+    for (Widget* w : {&right, &above, &partly, &gone, &far, &narrow}) w->show();
     h.pump();
     EXPECT_EQ(right.geometry(), Rect(79, 23, 5, 5));
     EXPECT_EQ(above.geometry(), Rect(3, 0, 5, 5));
-    EXPECT_EQ(left.geometry(), Rect(-10, 4, 5, 5));
+    EXPECT_EQ(partly.geometry(), Rect(-10, 4, 30, 5));
+    EXPECT_EQ(gone.geometry(), Rect(-22, 4, 30, 5));
+    EXPECT_EQ(far.geometry(), Rect(-22, 4, 30, 5));
+    EXPECT_EQ(narrow.geometry(), Rect(0, 4, 5, 5));
 }
 
 TEST(TuiRoots, ShrinkMovesRootsWhoseCentreFellOff) {
@@ -275,6 +281,22 @@ TEST(TuiRoots, ShrinkMovesRootsWhoseCentreFellOff) {
     h.pump();
     // Both axes shrank by half: centre (73, 27) goes to (36, 13).
     EXPECT_EQ(low.geometry(), Rect(26, 11, 20, 4));
+}
+
+// The proportional move never takes a left or top edge below 0: a window
+// whose centre fell off but which fits stays reachable by its title.
+TEST(TuiRoots, ShrinkNeverMovesARootPastTheLeftOrTopEdge) {
+    ScreenHarness h(120, 36);
+    Widget window;
+    window.setGeometry(Rect(2, 10, 30, 10));
+    window.show();
+    h.pump();
+    h.device().setWindow(40, 12);
+    h.pump();
+    EXPECT_EQ(window.geometry(), Rect(0, 0, 30, 10));  // trunc(17 / 3) - 15 would be -10
+    h.device().setWindow(1, 1);
+    h.pump();
+    EXPECT_EQ(window.geometry(), Rect(0, 0, 30, 10));
 }
 
 TEST(TuiLoop, FramesArePacedToSixteenMilliseconds) {

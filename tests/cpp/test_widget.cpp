@@ -325,6 +325,41 @@ TEST_F(WidgetTree, CyclesAreRefusedAndChangeNothing) {
     EXPECT_EQ(x.getChildren(), (Widgets{&a, &y}));
 }
 
+// The cycle check looks at each widget above the attachment point at most
+// once, and not at all when the widget attached lists nothing below it: a
+// chain built top down costs nothing, and attaching a subtree under a chain
+// costs its depth, however the chain was built.
+TEST_F(WidgetTree, CycleCheckWorkIsLinearInTheDepth) {
+    constexpr int kDepth = 3000;
+    std::vector<std::unique_ptr<Widget>> chain;
+    const uint64_t before = Widget::cycleCheckVisits();
+    chain.push_back(std::make_unique<Widget>());
+    for (int i = 1; i < kDepth; ++i) {
+        chain.push_back(std::make_unique<Widget>(chain.back().get()));
+        chain.back()->show();
+    }
+    EXPECT_EQ(Widget::cycleCheckVisits() - before, 0u);
+
+    // Every level also listed in a second container one level up (addChild):
+    // the walk meets each container twice but looks at it once.
+    std::vector<std::unique_ptr<Widget>> extra;
+    for (int i = 1; i < kDepth; ++i) {
+        extra.push_back(std::make_unique<Widget>());
+        extra.back()->addChild(chain[size_t(i)].get());
+        chain[size_t(i - 1)]->addChild(extra.back().get());
+    }
+    Widget subtree;
+    Widget leaf(&subtree);
+    leaf.show();
+    const uint64_t attach = Widget::cycleCheckVisits();
+    chain.back()->addChild(&subtree);
+    EXPECT_LE(Widget::cycleCheckVisits() - attach, uint64_t(2 * kDepth));
+    EXPECT_THROW_MESSAGE(leaf.addChild(chain.front().get()), std::invalid_argument, kCycle);
+    // Unlink before the widgets go, bottom first.
+    chain.back()->removeChild(&subtree);
+    while (!chain.empty()) chain.pop_back();
+}
+
 // --- destruction never leaves a pointer behind -------------------------------
 
 // Every widget still alive must point only at live widgets.

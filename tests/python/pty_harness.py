@@ -33,8 +33,9 @@ def report(*values):
     _report_file.write(json.dumps(values) + "\\n")
 """
 
-MOUSE_ON = [b"\x1b[?1000h", b"\x1b[?1002h", b"\x1b[?1003h", b"\x1b[?1006h"]
-MOUSE_OFF = [b"\x1b[?1000l", b"\x1b[?1002l", b"\x1b[?1003l", b"\x1b[?1006l"]
+# Mouse reporting and bracketed paste, in the order they are switched on.
+MOUSE_ON = [b"\x1b[?1000h", b"\x1b[?1002h", b"\x1b[?1003h", b"\x1b[?1006h", b"\x1b[?2004h"]
+MOUSE_OFF = [b"\x1b[?1000l", b"\x1b[?1002l", b"\x1b[?1003l", b"\x1b[?1006l", b"\x1b[?2004l"]
 
 
 class _AnsweringScreen(pyte.Screen):
