@@ -111,8 +111,7 @@ public:
 
     // Reader thread: blocks until records are available or wakeReader is
     // called; returns how many records were stored (0 after a wake-up).
-    virtual size_t readInput(ConsoleHandle input, ConsoleInputRecord* records,
-                             size_t capacity) = 0;
+    virtual size_t readInput(ConsoleHandle input, ConsoleInputRecord* records, size_t capacity) = 0;
     // Any thread: makes a blocked (or the next) readInput return promptly.
     virtual void wakeReader() = 0;
 

@@ -98,7 +98,8 @@ void ConsoleSession::writeConsole(std::string_view bytes) {
 ConsoleSession::Size ConsoleSession::drawnSize(int32_t width, int32_t height) {
     width = std::min(width, kMaxDrawnColumns);
     height = std::min(height, kMaxDrawnRows);
-    if (int64_t(width) * height > kMaxDrawnCells) height = std::max<int32_t>(1, kMaxDrawnCells / width);
+    if (int64_t(width) * height > kMaxDrawnCells)
+        height = std::max<int32_t>(1, kMaxDrawnCells / width);
     return {width, height};
 }
 
@@ -109,8 +110,8 @@ void ConsoleSession::checkConsole(int32_t& screenWidth, int32_t& screenHeight,
         throw std::runtime_error(kScreenInfoError);
 
     const ConsoleWindowRect& window = info.window;
-    const Size drawn = drawnSize(int32_t(window.right) - window.left + 1,
-                                 int32_t(window.bottom) - window.top + 1);
+    const Size drawn =
+        drawnSize(int32_t(window.right) - window.left + 1, int32_t(window.bottom) - window.top + 1);
     const int32_t newWidth = drawn.width;
     const int32_t newHeight = drawn.height;
 

@@ -98,7 +98,7 @@ private:
     uint8_t introducer_ = 0;  // the byte after ESC that opened a string
     bool stringEmpty_ = false;
     bool bracketedPaste_ = true;
-    std::string paste_;         // the paste so far
+    std::string paste_;          // the paste so far
     uint8_t pasteEndMatch_ = 0;  // bytes of the end marker seen so far
     uint8_t x10Bytes_[3] = {};
     uint8_t x10Count_ = 0;

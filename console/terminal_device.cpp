@@ -190,7 +190,7 @@ public:
         const int fd = input ? inputFd_ : outputFd_;
         const std::string name = input ? "standard input" : "standard output";
         const std::string number = "fd " + std::to_string(fd);
-        struct stat info{};
+        struct stat info {};
         if (fstat(fd, &info) != 0) return name + " is not open (" + number + ")";
         if (isatty(fd)) {
             return name + " is a terminal, but it refused (" + number + ": " +

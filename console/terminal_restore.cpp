@@ -62,7 +62,7 @@ void onStop(int signal) {
     const bool raw = rawOn, mouse = mouseOn, alt = altOn, cursor = cursorHidden;
     TerminalRestore::restore();
 
-    struct sigaction ours{};
+    struct sigaction ours {};
     sigaction(signal, &previousActions[signal], &ours);
     sigset_t only;
     sigemptyset(&only);
@@ -117,7 +117,7 @@ bool isIgnored(const struct sigaction& action) {
 }
 
 void install(int signal) {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     // No second signal of ours may interrupt a restore half-way.
@@ -132,24 +132,24 @@ void arm() {
     std::atexit(restoreAtExit);
     previousTerminate = std::set_terminate(onTerminate);
     for (int signal : kTerminationSignals) {
-        struct sigaction current{};
+        struct sigaction current {};
         if (sigaction(signal, nullptr, &current) == 0 && isDefault(current)) {
             previousActions[signal] = current;
             install(signal);
         }
     }
     for (int signal : kFatalSignals) {
-        struct sigaction current{};
+        struct sigaction current {};
         if (sigaction(signal, nullptr, &current) == 0 && !isIgnored(current)) {
             previousActions[signal] = current;
             install(signal);
         }
     }
     // A stop, only while nobody else handles it (nor ignores it).
-    struct sigaction current{};
+    struct sigaction current {};
     if (sigaction(SIGTSTP, nullptr, &current) == 0 && isDefault(current)) {
         previousActions[SIGTSTP] = current;
-        struct sigaction action{};
+        struct sigaction action {};
         action.sa_handler = onStop;
         sigemptyset(&action.sa_mask);
         for (int s : kTerminationSignals) sigaddset(&action.sa_mask, s);

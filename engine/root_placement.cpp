@@ -54,7 +54,8 @@ void keepRootWidgetsOnScreen(const std::vector<Widget*>& roots, int32_t screenWi
         auto x = int16_t(g.x >= screenWidth ? screenWidth - 1 : g.x);
         // A root wholly off the left edge (dragged there) comes back far
         // enough to be seen and grabbed again; a partly visible one stays.
-        if (g.width > 0 && int32_t(x) + g.width <= 0) x = int16_t(std::min<int32_t>(g.width, kKeptColumns) - g.width);
+        if (g.width > 0 && int32_t(x) + g.width <= 0)
+            x = int16_t(std::min<int32_t>(g.width, kKeptColumns) - g.width);
         auto y = int16_t(g.y >= screenHeight ? screenHeight - 1 : g.y);
         if (y < 0) y = 0;
         if (x != g.x || y != g.y) root->setGeometry(Rect(x, y, g.width, g.height));

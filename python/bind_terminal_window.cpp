@@ -25,7 +25,8 @@ void registerTerminalWindow(py::module_& m) {
         .def("write", &TerminalWindow::write, py::arg("text"), EngineGuard(),
              "Write text to terminal output")
         .def("setScrollbackLimit", &TerminalWindow::setScrollbackLimit, py::arg("lines"),
-             EngineGuard(), "Keep at most this many rows (1 to 32767, the default); the oldest go first")
+             EngineGuard(),
+             "Keep at most this many rows (1 to 32767, the default); the oldest go first")
         .def("getScrollbackLimit", &TerminalWindow::getScrollbackLimit,
              "The most rows the log keeps");
 }

@@ -88,7 +88,8 @@ TEST(ConsoleSessionInit, EachFailingStepStopsWithItsMessage) {
         EXPECT_FALSE(s.session.initialized());
         if (c.inputModeSet) {
             EXPECT_EQ(s.device.modeChanges().front(), (ModeChange{kIn, 0x90}));
-            EXPECT_EQ(s.device.modeChanges().back().mode, c.op == Op::GetScreenBufferInfo ? 0x3u : 0x1F7u);
+            EXPECT_EQ(s.device.modeChanges().back().mode,
+                      c.op == Op::GetScreenBufferInfo ? 0x3u : 0x1F7u);
         }
         s.device.clearRecords();
         s.session.deinit();

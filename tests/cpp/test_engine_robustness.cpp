@@ -1,5 +1,6 @@
+// ctest-labels: threads
 // The engine under misuse: turns from two threads, input backed up behind a
-// slow handler, pastes, and the deep trees of a program that builds them.
+// slow handler, pastes.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -129,9 +130,9 @@ struct Field {
     std::vector<std::string> notified;
     Field() {
         input.setGeometry(Rect(0, 8, 20, 1));
-        input.addEventListener(
-            "textChanged",
-            LineTextInput::TextChangedCallback([this](const std::string& t) { notified.push_back(t); }));
+        input.addEventListener("textChanged",
+                               LineTextInput::TextChangedCallback(
+                                   [this](const std::string& t) { notified.push_back(t); }));
         input.show();
     }
 };

@@ -38,7 +38,8 @@ size_t engineSequenceLength(const std::string& s, size_t at) {
     for (const char* fixed : {"H", "0m", "2J", "6n", "c"})
         if (s.compare(p, std::char_traits<char>::length(fixed), fixed) == 0)
             return p + std::char_traits<char>::length(fixed) - at;
-    for (const char* mode : {"?25", "?1000", "?1002", "?1003", "?1006", "?1049", "?2026"}) {
+    for (const char* mode :
+         {"?25", "?1000", "?1002", "?1003", "?1006", "?1049", "?2004", "?2026"}) {
         const size_t n = std::char_traits<char>::length(mode);
         if (s.compare(p, n, mode) == 0 && p + n < s.size() && (s[p + n] == 'h' || s[p + n] == 'l'))
             return p + n + 1 - at;

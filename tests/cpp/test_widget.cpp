@@ -328,36 +328,45 @@ TEST_F(WidgetTree, CyclesAreRefusedAndChangeNothing) {
 // The cycle check looks at each widget above the attachment point at most
 // once, and not at all when the widget attached lists nothing below it: a
 // chain built top down costs nothing, and attaching a subtree under a chain
-// costs its depth, however the chain was built.
+// costs its depth, however many lists hold each level.
 TEST_F(WidgetTree, CycleCheckWorkIsLinearInTheDepth) {
-    constexpr int kDepth = 3000;
-    std::vector<std::unique_ptr<Widget>> chain;
-    const uint64_t before = Widget::cycleCheckVisits();
-    chain.push_back(std::make_unique<Widget>());
-    for (int i = 1; i < kDepth; ++i) {
-        chain.push_back(std::make_unique<Widget>(chain.back().get()));
-        chain.back()->show();
-    }
-    EXPECT_EQ(Widget::cycleCheckVisits() - before, 0u);
-
-    // Every level also listed in a second container one level up (addChild):
-    // the walk meets each container twice but looks at it once.
-    std::vector<std::unique_ptr<Widget>> extra;
-    for (int i = 1; i < kDepth; ++i) {
-        extra.push_back(std::make_unique<Widget>());
-        extra.back()->addChild(chain[size_t(i)].get());
-        chain[size_t(i - 1)]->addChild(extra.back().get());
-    }
+    auto buildChain = [](std::vector<std::unique_ptr<Widget>>& chain, int depth) {
+        chain.push_back(std::make_unique<Widget>());
+        for (int i = 1; i < depth; ++i) {
+            chain.push_back(std::make_unique<Widget>(chain.back().get()));
+            chain.back()->show();
+        }
+    };
     Widget subtree;
     Widget leaf(&subtree);
     leaf.show();
-    const uint64_t attach = Widget::cycleCheckVisits();
+
+    constexpr int kDepth = 3000;
+    std::vector<std::unique_ptr<Widget>> chain;
+    uint64_t before = Widget::cycleCheckVisits();
+    buildChain(chain, kDepth);
+    EXPECT_EQ(Widget::cycleCheckVisits() - before, 0u);
+    before = Widget::cycleCheckVisits();
     chain.back()->addChild(&subtree);
-    EXPECT_LE(Widget::cycleCheckVisits() - attach, uint64_t(2 * kDepth));
+    EXPECT_LE(Widget::cycleCheckVisits() - before, uint64_t(kDepth));
     EXPECT_THROW_MESSAGE(leaf.addChild(chain.front().get()), std::invalid_argument, kCycle);
-    // Unlink before the widgets go, bottom first.
     chain.back()->removeChild(&subtree);
-    while (!chain.empty()) chain.pop_back();
+
+    // Every level also listed in a second container one level up (addChild):
+    // the walk meets each level by two ways but looks at it once, where
+    // following every way would take 2^depth steps.
+    constexpr int kLadder = 200;
+    std::vector<std::unique_ptr<Widget>> ladder, extra;
+    buildChain(ladder, kLadder);
+    for (int i = 1; i < kLadder; ++i) {
+        extra.push_back(std::make_unique<Widget>());
+        extra.back()->addChild(ladder[size_t(i)].get());
+        ladder[size_t(i - 1)]->addChild(extra.back().get());
+    }
+    before = Widget::cycleCheckVisits();
+    ladder.back()->addChild(&subtree);
+    EXPECT_LE(Widget::cycleCheckVisits() - before, uint64_t(2 * kLadder));
+    ladder.back()->removeChild(&subtree);
 }
 
 // --- destruction never leaves a pointer behind -------------------------------

@@ -37,10 +37,10 @@ PAYLOADS = [
 
 # The engine's own output: cursor positioning, the colour pair, the full
 # clear, home, cursor visibility, mouse modes, the alternate screen,
-# synchronized output and the two queries it asks at start.
+# bracketed paste, synchronized output and the two queries it asks at start.
 ENGINE_SEQUENCE = re.compile(
     rb"\x1b\[(?:\d+;\d+H|H|48;2;\d+;\d+;\d+;38;2;\d+;\d+;\d+m|0m|2J|6n|c"
-    rb"|\?(?:25|1000|1002|1003|1006|1049|2026)[hl])")
+    rb"|\?(?:25|1000|1002|1003|1006|1049|2004|2026)[hl])")
 
 
 def foreign_controls(output):

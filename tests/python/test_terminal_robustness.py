@@ -74,8 +74,25 @@ def last_x(program):
     return [r for r in program.reports() if r[0] == "at"][-1][1]
 
 
+# The same window in a running loop, so that mouse reports are read.
+DRAGGED = """
+tui = vellum.Tui()
+tui.init()
+class Reporting(vellum.Window):
+    def draw(self):
+        super().draw()
+        report("at", self.geometry().x, self.geometry().y)
+win = Reporting()
+win.setTitle("Alpha")
+win.setGeometry(vellum.Rect(2, 10, 30, 10))
+win.show()
+report("ready")
+tui.loop()
+"""
+
+
 def test_a_window_dragged_far_off_the_left_comes_back_to_be_grabbed(run):
-    p = run(WINDOW % (20, 10))
+    p = run(DRAGGED)
     p.wait_for_report(lambda r: r == ["ready"])
     x, y = p.wait_for(lambda p: "Alpha" in p.text() and p.find("Alpha"))
     # Press on the title, drag to column 9999, let frames pass, drag to column 3.
@@ -140,7 +157,8 @@ def test_a_long_log_keeps_showing_its_last_rows(run):
         for _ in range(3):
             tui.processEvents()
         report("ready", short.getScrollbackLimit())
-        tui.loop()
+        while True:
+            tui.processEvents()
     """)
     p.wait_for_report(lambda r: r[0] == "ready")
     p.wait_for_text("last line")
@@ -385,10 +403,10 @@ def _run_plain(source, stdin, stdout):
     standard error is returned."""
     import subprocess
     import sys
-    from pty_harness import PRELUDE
+    from pty_harness import PRELUDE, python_env
     return subprocess.run([sys.executable, "-c", PRELUDE + source], stdin=stdin, stdout=stdout,
                           stderr=subprocess.PIPE, timeout=60, check=False,
-                          env=dict(os.environ, VELLUM_REPORT=os.devnull))
+                          env=python_env(VELLUM_REPORT=os.devnull))
 
 
 INIT_FAILS = """

@@ -4,7 +4,11 @@ terminal resized every 50 ms, once overlapped two frames and freed one's
 canvas under the other. Such a call is refused with RuntimeError; the loop
 goes on. The sanitizer run of the Python tests runs this file too."""
 
+import pytest
+
 from pty_harness import PtyProgram
+
+pytestmark = pytest.mark.sanitized
 
 PROGRAM = """
 import fcntl, struct, termios, threading, time
