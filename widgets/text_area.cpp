@@ -106,6 +106,37 @@ void TextArea::insertText(const std::string& text) {
     changed_();
 }
 
+void TextArea::pasteText(std::string_view text) {
+    std::string clean;
+    clean.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\r') {
+            clean += '\n';
+            i += (i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            continue;
+        }
+        if (byte == '\n') {
+            clean += '\n';
+        } else if (byte == '\t') {
+            clean += ' ';
+        } else if (byte >= 0x20 && byte != 0x7F && byte < 0x80) {
+            clean += char(byte);
+        } else if (const int n = expectedLength(byte); n > 0 && i + size_t(n) <= text.size()) {
+            bool whole = true;
+            for (int k = 1; k < n; ++k)
+                whole = whole && (static_cast<unsigned char>(text[i + size_t(k)]) & 0xC0) == 0x80;
+            if (whole) {
+                clean.append(text.substr(i, size_t(n)));
+                i += size_t(n);
+                continue;
+            }
+        }
+        ++i;
+    }
+    insertText(clean);
+}
+
 void TextArea::setWordWrap(bool wrap) {
     wordWrap_ = wrap;
     leftColumn_ = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/utf8_char.h"
+#include "widgets/paste_target.h"
 #include "widgets/widget.h"
 
 namespace vellum {
@@ -20,7 +21,7 @@ namespace vellum {
 // before the cursor. Lines wrap at word boundaries unless word wrap is off,
 // when the view scrolls sideways instead. Each edit reports the whole text
 // to the "textChanged" callbacks once. Tab passes on, so the focus can move.
-class TextArea : public Widget {
+class TextArea : public Widget, public PasteTarget {
 public:
     using TextChangedCallback = std::function<void(const std::string&)>;
 
@@ -39,6 +40,10 @@ public:
     void setText(const std::string& text);
     // Inserts text at the cursor as one edit, line breaks kept (a paste).
     void insertText(const std::string& text);
+    // A bracketed paste: one edit with its line breaks kept (CR LF and CR read
+    // as one break, a tab as a space); other control bytes and broken UTF-8
+    // are dropped, since a terminal's paste is outside input.
+    void pasteText(std::string_view text) override;
 
     void setWordWrap(bool wrap);
     bool getWordWrap() const { return wordWrap_; }

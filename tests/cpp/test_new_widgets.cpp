@@ -59,9 +59,8 @@ TEST(CheckBoxDraw, ClickTogglesAndDraws) {
     box.setGeometry(Rect(0, 8, 10, 1));
     box.show();
     std::vector<bool> seen;
-    box.addEventListener("checkedChanged", std::function<void(bool)>([&](bool on) {
-                             seen.push_back(on);
-                         }));
+    box.addEventListener("checkedChanged",
+                         std::function<void(bool)>([&](bool on) { seen.push_back(on); }));
     h.frame();
     EXPECT_EQ(h.region(0, 8, 10, 1), (Rows{"[ ] Keep  "}));
     h.click(5, 8);
@@ -85,8 +84,8 @@ TEST(ListViewDraw, RowsInViewScrollBarAndClicks) {
                           std::function<void(int32_t)>([&](int32_t i) { activated.push_back(i); }));
     h.frame();
     // Only the first line of each item; the bar's arrows take two columns.
-    EXPECT_EQ(h.region(0, 7, 12, 4), (Rows{"row 0     ↑ ", "row 1       ", "row 2       ",
-                                           "row 3     ↓ "}));
+    EXPECT_EQ(h.region(0, 7, 12, 4),
+              (Rows{"row 0     ↑ ", "row 1       ", "row 2       ", "row 3     ↓ "}));
     h.click(1, 9);
     h.frame();
     EXPECT_EQ(list.getSelectedIndex(), 2);
@@ -143,6 +142,23 @@ TEST(TextAreaKeys, MultiByteCharactersArriveWholeAndEditsReportOnce) {
     EXPECT_EQ(area.getText(), "aéb");
     EXPECT_EQ(seen.back(), "aéb");
     EXPECT_EQ(seen.size(), 5u);
+}
+
+TEST(TextAreaPaste, OneEditWithLineBreaksKeptAndControlsDropped) {
+    TextArea area;
+    std::vector<std::string> seen;
+    area.addEventListener("textChanged",
+                          std::function<void(const std::string&)>(
+                              [&](const std::string& text) { seen.push_back(text); }));
+    area.setText("<>");
+    area.setCursorPosition(0, 1);
+    seen.clear();
+    // CR LF and a lone CR are one break each, a tab a space; an escape, a
+    // stray continuation byte and a cut-off character are not text.
+    area.pasteText("a\r\nb\rc\td\x1b[31m\x80\xc3\xa9\xe4");
+    EXPECT_EQ(area.getText(), "<a\nb\nc d[31m\xc3\xa9>");
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(area.getCursorPosition(), (std::pair<int32_t, int32_t>{2, 8}));
 }
 
 }  // namespace

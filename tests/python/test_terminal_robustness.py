@@ -248,6 +248,32 @@ def test_a_large_paste_is_one_edit_with_one_notification(run):
     p.assert_terminal_given_back()
 
 
+def test_a_paste_into_a_text_area_is_one_edit_with_its_line_breaks(run):
+    p = run("""
+        tui = vellum.Tui()
+        tui.init()
+        area = vellum.TextArea()
+        area.setGeometry(vellum.Rect(2, 20, 30, 5))
+        area.show()
+        tui.focusWidget(area)
+        changes = []
+        area.on_text_changed(changes.append)
+        report("ready")
+        tui.loop()
+        report("done", changes)
+        tui.deinit()
+    """)
+    p.wait_for_report(lambda r: r == ["ready"])
+    p.send(b"\x1b[200~first\r\nsecond\rthird\x1b[201~")
+    p.wait_for_text("third")
+    assert [row[2:12].rstrip() for row in p.rows()[20:23]] == ["first", "second", "third"]
+    p.send(b"\x03")
+    p.wait_for_report(lambda r: r[0] == "done")
+    done = next(r for r in p.reports() if r[0] == "done")
+    assert done == ["done", ["first\nsecond\nthird"]]
+    p.wait_end()
+
+
 # A field whose every key costs 50 ms, showing how many keys it has had.
 SLOW = """
 import time
