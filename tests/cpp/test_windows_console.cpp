@@ -214,10 +214,28 @@ TEST_F(WindowsConsole, InputRecordsReachWidgetsThroughLoop) {
     typeUnit(records, 'B', L'b');
     records.push_back(mouse(4, 10, FROM_LEFT_1ST_BUTTON_PRESSED));
     records.push_back(mouse(4, 10, 0));
-    // With processed input off, Ctrl+C is a key record with the character 3.
-    records.push_back(key(true, VK_CONTROL, 0, LEFT_CTRL_PRESSED));
-    typeUnit(records, 'C', 3, LEFT_CTRL_PRESSED);
     inject(records);
+    // With processed input off, Ctrl+C is a key record with the character 3.
+    // It goes in once the records before it are handled: a Ctrl+C drops what
+    // is still queued ahead of it, since the program is quitting.
+    struct CtrlCAfterTheClick : Widget {
+        std::function<void()> onDraw;
+        void draw() override {
+            Widget::draw();
+            if (onDraw) onDraw();
+        }
+    } trigger;
+    trigger.setGeometry(Rect(0, 12, 1, 1));
+    bool sent = false;
+    trigger.onDraw = [&] {
+        if (clicks == 0 || sent) return;
+        sent = true;
+        std::vector<INPUT_RECORD> ctrlC;
+        ctrlC.push_back(key(true, VK_CONTROL, 0, LEFT_CTRL_PRESSED));
+        typeUnit(ctrlC, 'C', 3, LEFT_CTRL_PRESSED);
+        inject(ctrlC);
+    };
+    trigger.show();
 
     tui.loop();
     EXPECT_EQ(field.getText(),
@@ -401,7 +419,9 @@ TEST_F(WindowsConsole, CtrlCEventDuringLoopGivesTheConsoleBack) {
     GetExitCodeProcess(child.hProcess, &exitCode);
     CloseHandle(child.hThread);
     CloseHandle(child.hProcess);
-    SetConsoleCtrlHandler(survive, FALSE);
+    // `survive` stays: the event reaches this process on a thread of its own,
+    // possibly after the child has ended, and without it the system's handler
+    // would end this program before it writes its results.
 
     EXPECT_EQ(waited, WAIT_OBJECT_0) << "the child did not end";
     // Ended by the system's handler after ours: Windows reports
