@@ -15,8 +15,11 @@ import fcntl, struct, termios, threading, time
 tui = vellum.Tui()
 tui.init()
 
+loop_running = threading.Event()
+
 class Drawn(vellum.Widget):
     def draw(self):
+        loop_running.set()
         super().draw()
         sum(range(2000))  # Python work, so the interpreter switches threads here
         painter = vellum.Painter(self)
@@ -32,6 +35,8 @@ for i in range(6):
 refused = []
 other = []
 def worker():
+    # Only once the loop runs: a turn before it is no overlap and may run.
+    loop_running.wait()
     deadline = time.monotonic() + 3
     sizes = [(80, 24), (60, 20), (100, 30)]
     i = 0
