@@ -7,7 +7,7 @@
 # package and the wheel as users install them.
 #
 #   scripts/test.sh            every stage, in this order
-#   scripts/test.sh STAGE...   only those: cpp asan tsan windows fuzz python python-asan package wheel
+#   scripts/test.sh STAGE...   only those: cpp asan tsan fuzz python python-asan package wheel windows
 #
 # Which programs are threaded and which Python tests run under the sanitizers
 # is kept with the tests (CTest label `threads`, pytest marker `sanitized`).
@@ -15,7 +15,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(nproc)
-all_stages="cpp asan tsan windows fuzz python python-asan package wheel"
+# The Windows stage comes last: its Wine prefix in the checkout links its
+# drive Z: to /, and the wheel stage's source distribution walks the checkout.
+all_stages="cpp asan tsan fuzz python python-asan package wheel windows"
 stages="${*:-$all_stages}"
 for stage in $stages; do
     case " $all_stages " in
