@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(nproc)
 # The Windows stage comes last: its Wine prefix in the checkout links its
-# drive Z: to /, and the wheel stage's source distribution walks the checkout.
+# drive Z: to /, so a later tool that walks the checkout would walk the disk.
 all_stages="cpp asan tsan fuzz python python-asan package wheel windows"
 stages="${*:-$all_stages}"
 for stage in $stages; do
@@ -142,7 +142,28 @@ stage_wheel() {
     echo "== wheel: sdist and wheel built, repaired to a manylinux tag, installed into a fresh environment"
     local out="$root/build-wheel" start elapsed
     rm -rf "$out"
-    python3 -m build --outdir "$out/dist" .
+    # What a developer's checkout may hold beside the sources: a link to / (as
+    # the Wine prefix in build-windows has) and build output. The source
+    # distribution must hold exactly the files git tracks, and must not hang.
+    mkdir -p "$out/obj"
+    ln -s / "$out/loop"
+    echo junk >"$out/obj/junk.o"
+    timeout 300 python3 -m build --sdist --outdir "$out/dist" .
+    if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        diff -u --label tracked --label sdist <(git -C "$root" ls-files | sort) \
+            <(tar tzf "$out"/dist/*.tar.gz | sed -n 's,^[^/]*/,,p' | grep -v -e '^$' -e '^PKG-INFO$' | sort) || {
+            echo "the source distribution differs from the files git tracks" >&2
+            exit 1
+        }
+        echo "the source distribution holds exactly the files git tracks"
+    else
+        echo "not a git checkout: the source distribution's files are not compared with git's"
+    fi
+    rm -rf "$out/loop" "$out/obj"
+    # The wheel is built from the unpacked source distribution, as users build it.
+    mkdir -p "$out/sdist"
+    tar xzf "$out"/dist/*.tar.gz -C "$out/sdist"
+    python3 -m build --wheel --outdir "$out/dist" "$out"/sdist/*/
     auditwheel repair --wheel-dir "$out/repaired" "$out"/dist/*.whl
     python3 -m venv "$out/venv"
     start=$(date +%s%N)
