@@ -34,6 +34,7 @@ instead of waiting for ever.
 from __future__ import annotations
 
 import difflib
+import gc
 import html
 import importlib
 import os
@@ -140,6 +141,12 @@ class Pilot:
 
     # --- life cycle ------------------------------------------------------
     def __enter__(self) -> Pilot:
+        # An application of an earlier pilot whose callbacks refer back to it
+        # (a button calling tui.quit, a lambda using self) is garbage in a
+        # cycle that keeps that pilot's engine alive; collected later, in the
+        # middle of this pilot's turns, the old engine would leave no engine
+        # current. Collected now, it goes before this pilot's engine exists.
+        gc.collect()
         self._console = _vellum._PilotConsole(self._width, self._height, PilotStalled)
         return self
 
