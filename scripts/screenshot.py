@@ -1,11 +1,12 @@
-"""Makes docs/demo.png from a real run of the demo.
+"""Makes docs/demo.png, and with --all the tutorial's pictures, from real runs.
 
-The demo runs in a pseudo-terminal; pyte reads its output back (answering the
-cursor-position queries the engine sends at start-up), a few clicks and keys
-are sent the way a terminal sends them, and every cell of the emulated screen
-is drawn with its colours into a PNG.
+Each program runs in a pseudo-terminal; pyte reads its output back (answering
+the cursor-position queries the engine sends at start-up), a few clicks and
+keys are sent the way a terminal sends them, and every cell of the emulated
+screen is drawn with its colours into a PNG.
 
     python3 scripts/screenshot.py [--out docs/demo.png]
+    python3 scripts/screenshot.py --all     # docs/demo.png and docs/tutorial/step*.png
 
 Needs Pillow (pip) and a font with CJK glyphs (Debian's fonts-wqy-microhei);
 both are installed when missing.
@@ -41,17 +42,19 @@ def ensure_tools():
 
 
 class Session:
-    """The demo on a pseudo-terminal, read back through pyte."""
+    """A program on a pseudo-terminal of columns x lines, read back through pyte."""
 
-    def __init__(self, module_dir):
+    def __init__(self, module_dir, program=os.path.join("examples", "demo.py"),
+                 columns=COLUMNS, lines=LINES):
         import pyte
 
+        self.columns, self.lines = columns, lines
         master, slave = pty.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", LINES, COLUMNS, 0, 0))
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", lines, columns, 0, 0))
         env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8")
         env["PYTHONPATH"] = os.pathsep.join(p for p in (module_dir, env.get("PYTHONPATH")) if p)
         self.process = subprocess.Popen(
-            [sys.executable, os.path.join(ROOT, "examples", "demo.py")],
+            [sys.executable, os.path.join(ROOT, program)],
             stdin=slave, stdout=slave, stderr=subprocess.PIPE, start_new_session=True, env=env)
         os.close(slave)
         self.master = master
@@ -60,7 +63,7 @@ class Session:
             def write_process_input(inner, data):
                 os.write(master, data.encode())
 
-        self.screen = Answering(COLUMNS, LINES)
+        self.screen = Answering(columns, lines)
         self.stream = pyte.ByteStream(self.screen)
 
     def pump(self, seconds):
@@ -85,11 +88,24 @@ class Session:
         self.send(f"\x1b[<0;{x + 1};{y + 1}m".encode())
 
     def find(self, text):
-        for y in range(LINES):
-            row = "".join(self.screen.buffer[y][x].data for x in range(COLUMNS))
+        for y in range(self.lines):
+            row = "".join(self.screen.buffer[y][x].data for x in range(self.columns))
             if text in row:
                 return row.index(text), y
         raise RuntimeError(f"{text!r} is not on the screen")
+
+    def close_debug_window(self):
+        """Closes the engine's debug window, where it shows one, by the red
+        close button at the right end of its title bar."""
+        try:
+            _, y = self.find("调试终端")
+        except RuntimeError:
+            return
+        row = self.screen.buffer[y]
+        reds = [x for x in range(self.columns) if row[x].bg == "ff0000"]
+        if reds:
+            self.click(reds[-1], y)
+            self.pump(0.6)  # not half of a double click with the next click
 
     def close(self):
         self.send(b"\x03", 0.5)
@@ -113,10 +129,10 @@ def render(screen, out):
     mono = ImageFont.truetype(MONO, size)
     cjk = ImageFont.truetype(CJK, size)
     cell_w, cell_h = int(mono.getlength("M") + 0.5), size + 4
-    image = Image.new("RGB", (COLUMNS * cell_w, LINES * cell_h))
+    image = Image.new("RGB", (screen.columns * cell_w, screen.lines * cell_h))
     draw = ImageDraw.Draw(image)
-    for y in range(LINES):
-        for x in range(COLUMNS):
+    for y in range(screen.lines):
+        for x in range(screen.columns):
             char = screen.buffer[y][x]
             fg = colour(char.fg, (255, 255, 255))
             bg = colour(char.bg, (0, 0, 0))
@@ -127,31 +143,91 @@ def render(screen, out):
             if char.data and char.data != " ":
                 font = mono if ord(char.data[0]) < 0x2E80 else cjk
                 draw.text((x * cell_w, y * cell_h + 1), char.data, font=font, fill=fg)
-    image.save(out)
+    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
+    image.save(out, optimize=True)
+
+
+def play_demo(session):
+    x, y = session.find("Count")
+    for _ in range(3):
+        session.click(x + 1, y)
+    x, y = session.find("You typed")
+    session.click(x + 20, y - 1)
+    session.send("!".encode())
+    x, y = session.find("Green")
+    session.click(x - 1, y)
+
+
+# What each tutorial picture shows: the actions of its step in the tutorial.
+# Clicks are spaced wider than a double click's 500 ms, so that each one is a
+# single click wherever it lands.
+def tap(session, x, y):
+    session.click(x, y)
+    session.pump(0.6)
+
+
+def play_step1(session):
+    tap(session, *session.find("Write the report"))
+
+
+def play_step2(session):
+    x, y = session.find("Add")
+    tap(session, x - 20, y)  # the field
+    session.send(b"Water plants")
+    session.send(b"\r")
+    session.send(b"Pay rent")
+    tap(session, *session.find("Add"))
+
+
+def play_step3(session):
+    tap(session, *session.find("Buy milk"))
+    tap(session, *session.find("Done"))
+    tap(session, *session.find("Call the plumber"))
+    tap(session, *session.find("Delete"))  # the question stays open in the picture
+
+
+def play_step4(session):
+    # The field has the focus from the start, unless closing the debug window
+    # (a click) took it: a click puts it back.
+    x, y = session.find("Add")
+    tap(session, x - 20, y)
+    session.send(b"Water plants")
+    session.send(b"\r")
+    for key in (b"\t", b"\t", b"\x1b[A", b"\r"):
+        session.send(key)
+
+
+def shoot(module_dir, program, play, out, columns=COLUMNS, lines=LINES, debug_window=True):
+    session = Session(module_dir, program, columns, lines)
+    try:
+        session.pump(3.0)
+        if not debug_window:
+            session.close_debug_window()
+        play(session)
+        session.pump(1.0)
+        render(session.screen, out)
+    finally:
+        session.close()
+    print(f"wrote {out}")
+
+
+TUTORIAL = [(f"step{n}", globals()[f"play_step{n}"]) for n in range(1, 5)]
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(ROOT, "docs", "demo.png"))
+    parser.add_argument("--all", action="store_true",
+                        help="also the tutorial's pictures, docs/tutorial/step*.png")
     parser.add_argument("--module-dir", default=os.path.join(ROOT, "build", "python"))
     args = parser.parse_args()
     ensure_tools()
-    session = Session(args.module_dir)
-    try:
-        session.pump(3.0)
-        x, y = session.find("Count")
-        for _ in range(3):
-            session.click(x + 1, y)
-        x, y = session.find("You typed")
-        session.click(x + 20, y - 1)
-        session.send("!".encode())
-        x, y = session.find("Green")
-        session.click(x - 1, y)
-        session.pump(1.0)
-        render(session.screen, args.out)
-    finally:
-        session.close()
-    print(f"wrote {args.out}")
+    shoot(args.module_dir, os.path.join("examples", "demo.py"), play_demo, args.out)
+    if args.all:
+        for step, play in TUTORIAL:
+            shoot(args.module_dir, os.path.join("examples", "tutorial", step + ".py"), play,
+                  os.path.join(ROOT, "docs", "tutorial", step + ".png"), 100, 30,
+                  debug_window=False)
 
 
 if __name__ == "__main__":
