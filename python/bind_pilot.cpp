@@ -34,6 +34,8 @@ struct PilotState {
     uint64_t posted = 0;  // actions handed to the engine so far
     std::optional<uint64_t>
         idleMark;                 // `posted` at the last pacing of a loop the pilot did not start
+    int idleDepth = 0;            // the bound-call depth of that loop
+    int idleCount = 0;            // its pacings since then allowed for a quit
     PyObject* stalled = nullptr;  // the exception class raised for such a loop (kept alive)
 
     // Hands the next queued action to the engine, through the console's parser.
@@ -152,9 +154,15 @@ private:
     // queued in between means it waits for input the test never sent: with
     // no timer due on a clock that stands still, it would wait for ever.
     static void paced(PilotState& time) {
-        if (time.inTurn && engineCallDepth() <= 1) return;
+        const int depth = engineCallDepth();
+        if (time.inTurn && depth <= 1) return;
         if (time.postNext()) return;
-        if (time.idleMark && *time.idleMark == time.posted) {
+        // Only the same loop pacing again is stuck: a loop that ended (a box
+        // answered or quit) paced last, then the loop around it paces once
+        // before it sees the answer. A quit is seen by a loop only after the
+        // pacing of the turn that asked for it, so it allows one more.
+        if (time.idleMark && *time.idleMark == time.posted && time.idleDepth == depth) {
+            if (time.engine->isEventLoopShouldQuit() && time.idleCount++ == 0) return;
             time.idleMark.reset();
             py::gil_scoped_acquire gil;
             PyErr_SetString(time.stalled,
@@ -163,6 +171,8 @@ private:
             throw py::error_already_set();
         }
         time.idleMark = time.posted;
+        time.idleDepth = depth;
+        time.idleCount = 0;
     }
 
     void checkEngine() const {

@@ -17,6 +17,14 @@ from vellum.testing import Pilot, PilotStalled
 pytestmark = pytest.mark.sanitized
 
 
+@pytest.fixture(autouse=True)
+def no_engine_left_as_garbage():
+    # These tests collect garbage inside the pilot. An engine an earlier test
+    # left in a reference cycle would be destroyed there, and destroying an
+    # engine empties the current-engine slot that the pilot's engine holds.
+    gc.collect()
+
+
 def test_click_reaches_on_click():
     clicks = []
     with Pilot(80, 24) as pilot:

@@ -222,6 +222,29 @@ class TestLoops:
             pilot.press("ctrl+c")
             pilot.tui.loop()
 
+    def test_boxes_ended_inside_other_boxes_end_without_a_stall(self):
+        # The loop around a box that ends paces once more before it sees the
+        # answer, and a loop paces once after the turn that quits before it
+        # sees the quit: neither is a loop left waiting.
+        answers = []
+        with Pilot(60, 20) as pilot:
+            nest = vellum.Button("Nest")
+            nest.setGeometry(Rect(0, 19, 6, 1))
+            nest.on_click(lambda: answers.append(
+                vellum.MessageBoxWindow.information("Box", "Box", ["OK"])))
+            quit = vellum.Button("Quit")
+            quit.setGeometry(Rect(10, 19, 6, 1))
+            quit.on_click(pilot.tui.quit)
+            nest.show()
+            quit.show()
+            pilot.turn()
+            with pilot.batch():
+                pilot.click(1, 19)
+                pilot.click(1, 19)  # a box inside the first
+                pilot.press("enter")  # the inner box's button
+                pilot.click(11, 19)  # the outer box ends with a quit
+            assert answers == [0, -1]
+
     def test_outside_its_block_the_pilot_refuses(self):
         pilot = Pilot()
         with pytest.raises(RuntimeError):

@@ -1,21 +1,33 @@
-"""Re-entrancy and object lifetime with a running engine on a pseudo-terminal:
-message boxes opened from callbacks and inside each other, quitting from the
-innermost loop, the opener destroyed while its box waits, and widgets in
-every role dropped in many orders with collections, input and frames in
-between. Run under AddressSanitizer by the test command; any report ends the
-program with an error and fails the test."""
+"""Re-entrancy and object lifetime with a running engine, driven by
+vellum.testing.Pilot: message boxes opened from callbacks and inside each
+other, quitting from the innermost loop, the opener destroyed while its box
+waits, and widgets in every role dropped in many orders with collections,
+input and frames in between. Run under AddressSanitizer by the test command;
+any report ends the process with an error and fails the test."""
 
-import textwrap
+import gc
+import itertools
+import weakref
 
 import pytest
+
+import vellum
+from vellum import Rect
+from vellum.testing import Pilot, PilotStalled
 
 pytestmark = pytest.mark.sanitized
 
 
-# Objects of the module's classes that Python can see, by class name.
-LIVE_COUNT = """
-import gc
+@pytest.fixture(autouse=True)
+def no_engine_left_as_garbage():
+    # These tests collect garbage inside the pilot. An engine an earlier test
+    # left in a reference cycle would be destroyed there, and destroying an
+    # engine empties the current-engine slot that the pilot's engine holds.
+    gc.collect()
+
+
 def live():
+    """Objects of the module's classes that Python can see, by class name."""
     gc.collect()
     gc.collect()
     counts = {}
@@ -23,27 +35,24 @@ def live():
         if type(o).__module__ == "vellum":
             counts[type(o).__name__] = counts.get(type(o).__name__, 0) + 1
     return counts
-"""
 
 
-def test_boxes_inside_boxes_quit_from_the_inner_one_while_the_opener_is_gone(run):
-    p = run(LIVE_COUNT + textwrap.dedent("""
-        import weakref
-        tui = vellum.Tui()
-        tui.init()
+def test_boxes_inside_boxes_quit_from_the_inner_one_while_the_opener_is_gone(capfd):
+    log = []
+    with Pilot(80, 24) as pilot:
+        tui = pilot.tui
         baseline = live()
         kept = {}
 
         owner = vellum.Window()
         owner.setTitle("Owner")
-        owner.setGeometry(vellum.Rect(0, 8, 28, 6))
+        owner.setGeometry(Rect(0, 8, 28, 6))
         ask = vellum.Button("Ask", owner)
-        ask.setGeometry(vellum.Rect(2, 2, 6, 1))
+        ask.setGeometry(Rect(2, 2, 6, 1))
         ask.show()
         owner.show()
-        def open_outer():
-            report("outer", vellum.MessageBoxWindow.question("Outer", "First box", ["One", "Two"]))
-        ask.on_click(open_outer)
+        ask.on_click(lambda: log.append(
+            ("outer", vellum.MessageBoxWindow.question("Outer", "First box", ["One", "Two"]))))
         # A window whose callback refers to the window: a cycle.
         owner.on_close(lambda w=owner: w.hide())
         watched = [weakref.ref(owner), weakref.ref(ask)]
@@ -51,160 +60,134 @@ def test_boxes_inside_boxes_quit_from_the_inner_one_while_the_opener_is_gone(run
         del owner, ask
 
         controls = []
+
         def control(text, x, action):
             b = vellum.Button(text)
-            b.setGeometry(vellum.Rect(x, 23, len(text) + 2, 1))
+            b.setGeometry(Rect(x, 23, len(text) + 2, 1))
             b.on_click(action)
             b.show()
             controls.append(b)
 
         def second():
-            report("inner", vellum.MessageBoxWindow.warning("Inner", "Second box", ["Stay"]))
+            # The screen as the turn before left it: the first box, no owner.
+            log.append(("on screen", [bool(pilot.find(t)) for t in ("First box", "Owner")]))
+            log.append(("inner", vellum.MessageBoxWindow.warning("Inner", "Second box", ["Stay"])))
+
         def close_owner():
             kept.clear()
             gc.collect()
-            report("owner dropped", [r() is None for r in watched])
+            log.append(("owner dropped", [r() is None for r in watched]))
+
+        def quit():
+            log.append(("on screen", [bool(pilot.find("Second box"))]))
+            tui.quit()
+
         control("Second", 0, second)
         control("Close", 10, close_owner)
-        control("Quit", 20, tui.quit)
-
-        report("ready")
-        tui.loop()
-        report("after loop", [r() is None for r in watched])
+        control("Quit", 20, quit)
+        pilot.turn()
+        # The box's loop still serves the other widgets: the opener's window and
+        # button go away while the opener's callback waits in the box.
+        with pilot.batch():
+            pilot.click(*pilot.find("Ask"))
+            pilot.click(11, 23)  # Close
+            pilot.click(1, 23)  # Second
+            pilot.click(21, 23)  # Quit
+        assert log == [("owner dropped", [True, True]), ("on screen", [True, False]),
+                       ("on screen", [True]), ("inner", -1), ("outer", -1)]
+        pilot.turn()
+        assert [r() is None for r in watched] == [True, True]
         controls.clear()
         after = live()
-        report("live", after == baseline, {k: (baseline.get(k), after.get(k))
-                                            for k in set(baseline) | set(after)
-                                            if baseline.get(k) != after.get(k)})
-        tui.deinit()
-    """))
-    p.wait_for_report(lambda r: r == ["ready"])
-    p.wait_for_text("Ask")
-    p.click(*p.find("Ask"))
-    p.wait_for_text("First box")
-    # The box's loop still serves the other widgets: the opener's window and
-    # button go away while the opener's callback waits in the box.
-    x, y = p.find("Close")
-    p.click(x + 1, y)
-    p.wait_for_report(lambda r: r[0] == "owner dropped")
-    p.wait_for(lambda q: "Owner" not in q.text())
-    x, y = p.find("Second")
-    p.click(x + 1, y)
-    p.wait_for_text("Second box")
-    x, y = p.find("Quit")
-    p.click(x + 1, y)
-    assert p.finish() == (0, "")
-    reports = p.reports()
-    assert any(r[0] == "owner dropped" for r in reports)
-    assert reports.index(["inner", -1]) < reports.index(["outer", -1])
-    assert ["after loop", [True, True]] in reports
-    assert reports[-1][:2] == ["live", True], reports[-1]
+        assert after == baseline
+    assert capfd.readouterr().err == ""
 
 
-def test_a_box_closed_from_inside_its_own_loop_and_reopened(run):
+def test_a_box_closed_from_inside_its_own_loop_and_reopened(capfd):
     # The inner box's callbacks open yet another box and answer it; the
-    # outer one is ended by its close button afterwards.
-    p = run("""
-        tui = vellum.Tui()
-        tui.init()
-        depth = [0]
+    # outer one is ended by quitting afterwards.
+    depth, levels, seen = [0], [], []
+    with Pilot(80, 24) as pilot:
         def nest():
+            # The box this one opens over is on the screen.
+            seen.append(depth[0] == 0 or bool(pilot.find("Depth %d" % depth[0])))
             depth[0] += 1
             try:
                 answer = vellum.MessageBoxWindow.information("Level %d" % depth[0],
                                                              "Depth %d" % depth[0], ["Deeper"])
             finally:
                 depth[0] -= 1
-            report("level", depth[0] + 1, answer)
+            levels.append((depth[0] + 1, answer))
+
+        def quit():
+            seen.append([bool(pilot.find("Depth %d" % n)) for n in (1, 2, 3)])
+            pilot.tui.quit()
+
         b = vellum.Button("Nest")
-        b.setGeometry(vellum.Rect(0, 23, 6, 1))
+        b.setGeometry(Rect(0, 23, 6, 1))
         b.on_click(nest)
         b.show()
         q = vellum.Button("Quit")
-        q.setGeometry(vellum.Rect(10, 23, 6, 1))
-        q.on_click(tui.quit)
+        q.setGeometry(Rect(10, 23, 6, 1))
+        q.on_click(quit)
         q.show()
-        report("ready")
-        tui.loop()
-        tui.deinit()
-    """)
-    p.wait_for_report(lambda r: r == ["ready"])
-    p.wait_for_text("Nest")
-    for level in (1, 2, 3):
-        p.click(*p.find("Nest"))
-        p.wait_for_text("Depth %d" % level)
-    # Answer the innermost box, then the next one.
-    for level in (3, 2):
-        p.click(*p.find("Deeper"))
-        p.wait_for_report(lambda r, level=level: r == ["level", level, 0])
-        p.wait_for(lambda q, level=level: "Depth %d" % level not in q.text())
-    p.click(*p.find("Quit"))
-    assert p.finish() == (0, "")
-    assert p.reports()[1:] == [["level", 3, 0], ["level", 2, 0], ["level", 1, -1]]
+        pilot.turn()
+        nest_at = pilot.find("Nest")
+        # Where a box puts its button is seen on a box left waiting.
+        with pytest.raises(PilotStalled):
+            pilot.click(*nest_at)
+        deeper = pilot.find("Deeper")
+        assert deeper and levels == []
+        pilot.turn()
+        seen.clear()
+        with pilot.batch():
+            for _ in range(3):
+                pilot.click(*nest_at)
+            # Answer the innermost box, then the next one; a box is taken
+            # off the screen by the frame after its answer (a pointer move
+            # over nothing gives that frame).
+            pilot.click(*deeper)
+            pilot.click(*deeper)
+            pilot.move(79, 5)
+            pilot.click(11, 23)  # Quit
+        assert levels == [(3, 0), (2, 0), (1, -1)]
+        assert seen == [True, True, True, [True, False, False]]
+    assert capfd.readouterr().err == ""
 
-
-EVERY_ORDER = LIVE_COUNT + """
-import itertools
-import weakref
-from vellum import Button, MouseEvent, KeyboardEvent, KeyboardEventType, Painter
-from vellum import RadioButton, RadioButtonGroup, Rect, Widget, Window
-
-tui = vellum.Tui()
-tui.init()
-
-def frame(*events):
-    for e in events:
-        tui.postInputEvent(e)
-    tui.processEvents()
 
 def mouse(x, y, left):
-    e = MouseEvent()
+    e = vellum.MouseEvent()
     e.x, e.y, e.leftButtonPressed = x, y, left
     return e
 
+
 def key(ch):
-    e = KeyboardEvent()
-    e.keyChar, e.virtualKeyCode, e.eventType = ch, ord(ch.upper()), KeyboardEventType.KeyDown
+    e = vellum.KeyboardEvent()
+    e.keyChar, e.virtualKeyCode, e.eventType = ch, ord(ch.upper()), vellum.KeyboardEventType.KeyDown
     return e
 
-class Dragged(Widget):
+
+class Dragged(vellum.Widget):
     # Takes the drag, so the engine keeps it as the drag target.
     def mouseEvent(self, event):
         if event.eventType == vellum.MouseEventType.Drag:
             self.drags += 1
         return vellum.EventProcessResult.Finished
 
-current = {}
-wanted = set()
 
-class Sheet(Widget):
-    # Painters exist only from inside a frame: the first frame makes the
-    # painter of `painted`, later ones draw through it while it is kept.
-    def draw(self):
-        if "painter" in wanted:
-            wanted.discard("painter")
-            current["painter"] = Painter(current["painted"])
-        if "painter" in current:
-            current["painter"].drawText(Rect(0, 0, 6, 1), "paint", vellum.Color())
-
-sheet = Sheet()
-sheet.setGeometry(Rect(0, 0, 1, 1))
-sheet.show()
-baseline = live()
-
-def build():
-    window = Window()
+def build(tui):
+    window = vellum.Window()
     window.setGeometry(Rect(0, 8, 24, 8))
     window.show()
-    child = Button("child", window)
+    child = vellum.Button("child", window)
     child.setGeometry(Rect(1, 1, 8, 1))
     child.show()
-    child.on_click(lambda: child.setText("clicked"))   # child <-> callback cycle
-    r1 = RadioButton("r1", window)
+    child.on_click(lambda: child.setText("clicked"))  # child <-> callback cycle
+    r1 = vellum.RadioButton("r1", window)
     r1.setGeometry(Rect(1, 3, 8, 1))
     r1.show()
-    r2 = RadioButton("r2", window)
-    group = RadioButtonGroup()
+    r2 = vellum.RadioButton("r2", window)
+    group = vellum.RadioButtonGroup()
     group.addButton(r1, 1)
     group.addButton(r2, 2)
     r1.on_checked_changed(lambda on: r2.setChecked(not on))
@@ -212,46 +195,68 @@ def build():
     dragged.drags = 0
     dragged.setGeometry(Rect(30, 21, 6, 2))
     dragged.show()
-    painted = Widget()
+    painted = vellum.Widget()
     painted.setGeometry(Rect(40, 21, 6, 2))
     painted.show()
     tui.focusWidget(child)
     return dict(window=window, child=child, r1=r1, r2=r2, group=group, dragged=dragged,
                 painted=painted)
 
-NAMES = ["window", "child", "r1", "group", "dragged", "painter"]
-orders = list(itertools.permutations(NAMES))[::12]
-problems = []
-for order in orders:
-    objects = current
-    objects.update(build())
-    wanted.add("painter")
-    # A drag under way on `dragged`, a key for the focused child.
-    frame(mouse(31, 21, False), mouse(31, 21, True), mouse(32, 21, True))
-    watched = {name: weakref.ref(obj) for name, obj in objects.items()}
-    if objects["dragged"].drags == 0 or "painter" not in objects:
-        problems.append((order, "no drag or no painter"))
-    for name in order + ("r2", "painted"):
-        objects.pop(name)
-        gc.collect()
-        # The drag goes on, a key goes to the focus, the painter draws.
-        frame(mouse(33, 21, True), key("k"), mouse(5, 11, True))
-        if "r1" in objects:
-            objects["r1"].setChecked(not objects["r1"].isChecked())
-        frame(mouse(5, 11, False), mouse(2, 12, False))
-    gc.collect()
-    alive = [name for name, ref in watched.items() if ref() is not None]
-    if alive or tui.getFocusedWidget() is not None:
-        problems.append((order, alive))
-after = live()
-report("done", len(orders), problems, after == baseline,
-       {k: (baseline.get(k), after.get(k)) for k in set(baseline) | set(after)
-        if baseline.get(k) != after.get(k)})
-tui.deinit()
-"""
 
+def test_widgets_in_every_role_dropped_in_many_orders_with_frames_between():
+    current = {}
+    wanted = set()
 
-def test_widgets_in_every_role_dropped_in_many_orders_with_frames_between(run):
-    p = run(EVERY_ORDER)
-    assert p.finish(timeout=300) == (0, "")
-    assert p.reports() == [["done", 60, [], True, {}]]
+    class Sheet(vellum.Widget):
+        # Painters exist only from inside a frame: the first frame makes the
+        # painter of `painted`, later ones draw through it while it is kept.
+        def draw(self):
+            if "painter" in wanted:
+                wanted.discard("painter")
+                current["painter"] = vellum.Painter(current["painted"])
+            if "painter" in current:
+                current["painter"].drawText(Rect(0, 0, 6, 1), "paint", vellum.Color())
+
+    with Pilot(80, 24) as pilot:
+        tui = pilot.tui
+
+        def frame(*events):
+            for e in events:
+                tui.postInputEvent(e)
+            pilot.turn()
+
+        sheet = Sheet()
+        sheet.setGeometry(Rect(0, 0, 1, 1))
+        sheet.show()
+        baseline = live()
+
+        names = ["window", "child", "r1", "group", "dragged", "painter"]
+        orders = list(itertools.permutations(names))[::12]
+        problems = []
+        for order in orders:
+            objects = current
+            objects.update(build(tui))
+            wanted.add("painter")
+            # A drag under way on `dragged`, a key for the focused child.
+            frame(mouse(31, 21, False), mouse(31, 21, True), mouse(32, 21, True))
+            watched = {name: weakref.ref(obj) for name, obj in objects.items()}
+            if objects["dragged"].drags == 0 or "painter" not in objects:
+                problems.append((order, "no drag or no painter"))
+            for name in order + ("r2", "painted"):
+                objects.pop(name)
+                gc.collect()
+                # The drag goes on, a key goes to the focus, the painter draws.
+                frame(mouse(33, 21, True), key("k"), mouse(5, 11, True))
+                if "r1" in objects:
+                    objects["r1"].setChecked(not objects["r1"].isChecked())
+                frame(mouse(5, 11, False), mouse(2, 12, False))
+            gc.collect()
+            alive = [name for name, ref in watched.items() if ref() is not None]
+            if alive or tui.getFocusedWidget() is not None:
+                problems.append((order, alive))
+        after = live()
+        assert len(orders) == 60
+        assert problems == []
+        assert after == baseline, {k: (baseline.get(k), after.get(k))
+                                   for k in set(baseline) | set(after)
+                                   if baseline.get(k) != after.get(k)}

@@ -1,23 +1,19 @@
-"""Faults found by attacking running programs on a real pseudo-terminal, each
-checked the way it was found: the screen read back by pyte, the terminal's
-settings and the bytes the program wrote."""
+"""Faults found by attacking running programs, each checked the way it was
+found: where the terminal is the point, on a real pseudo-terminal with the
+screen read back by pyte, the terminal's settings and the bytes the program
+wrote; where only the widgets are, on vellum.testing.Pilot, whose input goes
+through the engine's parser as a terminal's bytes."""
 
-import fcntl
 import os
 import select
 import signal
-import struct
-import termios
 import time
 
+import vellum
+from vellum import Rect
+from vellum.testing import Pilot
+
 from pty_harness import PtyProgram
-
-
-def resize(program, columns, lines):
-    """Gives the pseudo-terminal a new size, as a terminal window would; the
-    engine measures it every frame."""
-    fcntl.ioctl(program.slave, termios.TIOCSWINSZ, struct.pack("HHHH", lines, columns, 0, 0))
-    program.screen.resize(lines, columns)
 
 
 def test_init_twice_then_deinit_gives_the_terminal_back(run):
@@ -37,37 +33,23 @@ def test_init_twice_then_deinit_gives_the_terminal_back(run):
     p.assert_terminal_given_back()
 
 
-WINDOW = """
-import time
-tui = vellum.Tui()
-tui.init()
-win = vellum.Window()
-win.setTitle("Alpha")
-win.setGeometry(vellum.Rect(%d, %d, 30, 10))
-win.show()
-def frames(n):
-    for _ in range(n):
-        tui.processEvents()
-frames(3)
-report("ready")
-while True:
-    frames(1)
-    report("at", win.geometry().x, win.geometry().y)
-"""
-
-
-def test_a_shrink_never_pushes_a_window_past_the_left_edge(run):
+def test_a_shrink_never_pushes_a_window_past_the_left_edge():
     # A 30-wide window at x 2 whose centre falls off at 40 x 12.
-    p = run(WINDOW % (2, 10), columns=120, lines=36)
-    p.wait_for_report(lambda r: r == ["ready"])
-    p.wait_for_text("Alpha")
-    for columns, lines in [(40, 12), (1, 1), (40, 12), (120, 36)]:
-        resize(p, columns, lines)
-        p.pump(0.5)
-    # The title, the handle a window is dragged by, is readable again.
-    p.wait_for_text("Alpha")
-    assert p.find("Alpha")[0] == 0
-    assert min(r[1] for r in p.reports() if r[0] == "at") == 0
+    with Pilot(120, 36) as pilot:
+        win = vellum.Window()
+        win.setTitle("Alpha")
+        win.setGeometry(Rect(2, 10, 30, 10))
+        win.show()
+        pilot.turn()
+        assert pilot.find("Alpha")
+        xs = []
+        for columns, lines in [(40, 12), (1, 1), (40, 12), (120, 36)]:
+            pilot.resize(columns, lines)
+            pilot.turn()
+            xs.append(win.geometry().x)
+        # The title, the handle a window is dragged by, is readable again.
+        assert pilot.find("Alpha")[0] == 0
+        assert min(xs) == 0
 
 
 def last_x(program):
@@ -139,33 +121,26 @@ def test_legacy_mouse_reports_are_never_typed_into_a_field(run):
     assert p.screen.display[20][2:32].rstrip() == "ok"
 
 
-def test_a_long_log_keeps_showing_its_last_rows(run):
-    p = run("""
-        tui = vellum.Tui()
-        tui.init()
+def test_a_long_log_keeps_showing_its_last_rows():
+    with Pilot(80, 24) as pilot:
         log = vellum.TerminalWindow()
         log.setTitle("log")
-        log.setGeometry(vellum.Rect(0, 8, 40, 12))
-        log.write("".join("line %d\\n" % i for i in range(65537)) + "last line")
+        log.setGeometry(Rect(0, 8, 40, 12))
+        log.write("".join("line %d\n" % i for i in range(65537)) + "last line")
         log.show()
         short = vellum.TerminalWindow()
         short.setScrollbackLimit(3)
-        short.setGeometry(vellum.Rect(42, 8, 30, 8))
+        short.setGeometry(Rect(42, 8, 30, 8))
         for i in range(10):
-            short.write("row %d\\n" % i)
+            short.write("row %d\n" % i)
         short.show()
-        for _ in range(3):
-            tui.processEvents()
-        report("ready", short.getScrollbackLimit())
-        while True:
-            tui.processEvents()
-    """)
-    p.wait_for_report(lambda r: r[0] == "ready")
-    p.wait_for_text("last line")
-    assert "line 65536" in p.text()
-    # The short one keeps only its last rows.
-    assert "row 9" in p.text()
-    assert "row 5" not in p.text()
+        assert short.getScrollbackLimit() == 3
+        pilot.turn()
+        text = "\n".join(pilot.screen())
+        assert "last line" in text and "line 65536" in text
+        # The short one keeps only its last rows.
+        assert "row 9" in text
+        assert "row 5" not in text
 
 
 # A size report of 32767 x 32767: the program would need tens of gigabytes for
