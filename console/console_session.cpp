@@ -87,7 +87,10 @@ int32_t ConsoleSession::measureGlyphWidth(std::string_view glyph) {
 }
 
 void ConsoleSession::clearConsole(bool fullClear) {
-    if (fullClear) writeConsole(kFullClear);
+    if (fullClear) {
+        writeConsole(kFullClear);
+        cleared_ = true;
+    }
     writeConsole(kHome);
 }
 

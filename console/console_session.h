@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "console/console_device.h"
 
@@ -30,6 +31,9 @@ public:
     void checkConsole(int32_t& screenWidth, int32_t& screenHeight, const ShrinkHandler& onShrink);
 
     void clearConsole(bool fullClear);
+    // Whether the screen was erased since the last call: whatever the
+    // terminal showed before is gone.
+    bool takeCleared() { return std::exchange(cleared_, false); }
     void writeConsole(std::string_view bytes);
     int32_t measureGlyphWidth(std::string_view glyph);
 
@@ -65,6 +69,7 @@ private:
     uint32_t savedOutputMode_ = 0;
     bool consoleInitialized_ = false;
     int32_t repaintCountdown_ = 0;
+    bool cleared_ = false;
     int32_t lastFontWidth_ = 0;
     int32_t lastFontHeight_ = 0;
 };

@@ -65,6 +65,15 @@ char* putCursorPosition(char* out, int row, int column) {
     return out;
 }
 
+// "\x1b[{n}C": the cursor `columns` to the right on its row.
+char* putCursorForward(char* out, int columns) {
+    *out++ = '\x1b';
+    *out++ = '[';
+    out = putDecimal(out, unsigned(columns));
+    *out++ = 'C';
+    return out;
+}
+
 char* putColors(char* out, const std::array<Component, 256>& table, const Color& bg,
                 const Color& fg) {
     std::memcpy(out, "\x1b[48;2", 6);
@@ -109,30 +118,28 @@ uint64_t leadingBytes(const Pixel& pixel) {
     return word;
 }
 
-}  // namespace
+// Cells are compared byte for byte: they must have no padding.
+static_assert(sizeof(Pixel) == 10);
 
-char* FrameEncoder::reserve(size_t cells, size_t rows) {
-    const size_t needed = cells * kMaxCellBytes + (rows + 1) * kMaxPositionBytes + 64;
-    if (needed > capacity_) {
-        buffer_.reset(new char[needed]);
-        capacity_ = needed;
-    }
-    return buffer_.get();
+bool isEmptyHalf(uint64_t word) {
+    return uint8_t(word >> kFirstByteShift) == 0;
 }
 
-std::string_view FrameEncoder::encode(const Canvas& canvas, int originX, int originY) {
-    const int width = canvas.width();
-    const int height = canvas.height();
-    const auto& table = components();
-    char* const start = reserve(size_t(width) * size_t(height), size_t(height));
-    char* out = putCursorPosition(start, originY + 1, originX + 1);
-    const Pixel black(Color(0, 0, 0), Color(0, 0, 0), Utf8Char());
-    uint64_t lastKey = leadingBytes(black) & kColorMask;
-    out = putColors(out, table, black.backgroundColor, black.foregroundColor);
+// A key no cell has: the colours of the first cell written are always sent.
+constexpr uint64_t kNoKey = ~uint64_t(0);
+// Unchanged cells up to this many are written again rather than skipped with
+// a cursor movement, which takes at least four bytes.
+constexpr int kMaxRewritten = 4;
+
+// Writes cells one at a time, keeping track of the colour pair last written.
+struct CellWriter {
+    const std::array<Component, 256>& table;
+    const CellWidth& widths;
+    uint64_t lastKey;
 
     // One cell, given its first eight bytes (both colours and the first two
     // bytes of its character) and those of its right neighbour.
-    auto cell = [&](const Pixel& pixel, uint64_t word, uint64_t next) {
+    char* put(char* out, const Pixel& pixel, uint64_t word, uint64_t next) {
         const uint64_t key = word & kColorMask;
         // Most cells: the colours of the cell before, a printable ASCII
         // character alone in the cell, and a neighbour that is not the empty
@@ -140,10 +147,10 @@ std::string_view FrameEncoder::encode(const Canvas& canvas, int originX, int ori
         if (key == lastKey && firstTwoBytes(word) - 0x20u < 0x5Fu &&
             uint8_t(next >> kFirstByteShift) != 0) {
             *out++ = char(uint8_t(word >> kFirstByteShift));
-            return;
+            return out;
         }
         const auto b0 = uint8_t(word >> kFirstByteShift);
-        if (b0 == 0) return;  // the right half of a wide character
+        if (b0 == 0) return out;  // the right half of a wide character
         if (key != lastKey) {
             lastKey = key;
             out = putColors(out, table, pixel.backgroundColor, pixel.foregroundColor);
@@ -153,10 +160,10 @@ std::string_view FrameEncoder::encode(const Canvas& canvas, int originX, int ori
         const int given = uint8_t(next >> kFirstByteShift) == 0 ? 2 : 1;
         if (given == 1 && firstTwoBytes(word) - 0x20u < 0x5Fu) {
             *out++ = char(b0);
-            return;
+            return out;
         }
         const Utf8Char& ch = pixel.character;
-        const int drawn = widths_.columns(ch);
+        const int drawn = widths.columns(ch);
         const auto length = size_t(ch.length());
         if (drawn == given) {
             std::memcpy(out, ch.bytes, length);
@@ -172,7 +179,96 @@ std::string_view FrameEncoder::encode(const Canvas& canvas, int originX, int ori
             std::memset(out, ' ', size_t(given));
             out += given;
         }
-    };
+        return out;
+    }
+};
+
+}  // namespace
+
+char* FrameEncoder::reserve(size_t cells, size_t rows) {
+    const size_t needed = cells * kMaxCellBytes + (rows + 1) * kMaxPositionBytes + 64;
+    if (needed > capacity_) {
+        buffer_.reset(new char[needed]);
+        capacity_ = needed;
+    }
+    return buffer_.get();
+}
+
+char* FrameEncoder::reserveChanges(size_t cells, size_t rows) {
+    // Every changed cell may need a cursor movement of its own.
+    return reserve(cells * 2, rows);
+}
+
+std::string_view FrameEncoder::encodeChanges(const Canvas& canvas, const Canvas& previous,
+                                             const Rect& quiet, bool& changedOutsideQuiet) {
+    changedOutsideQuiet = false;
+    const int width = canvas.width();
+    const int height = canvas.height();
+    if (previous.width() != width || previous.height() != height) {
+        changedOutsideQuiet = true;
+        return encode(canvas, 0, 0);
+    }
+    char* const start = reserveChanges(size_t(width) * size_t(height), size_t(height));
+    char* out = start;
+    CellWriter writer{components(), widths_, kNoKey};
+    const size_t rowBytes = size_t(width) * sizeof(Pixel);
+    const int quietRight = int(quiet.x) + quiet.width;
+    const int quietBottom = int(quiet.y) + quiet.height;
+
+    for (int y = 0; y < height; ++y) {
+        const Pixel* row = canvas.data() + size_t(y) * size_t(width);
+        const Pixel* before = previous.data() + size_t(y) * size_t(width);
+        if (std::memcmp(row, before, rowBytes) == 0) continue;
+        const bool quietRow = y >= quiet.y && y < quietBottom;
+        int cursor = -1;  // the column the cursor is at, once this row was written to
+        for (int x = 0; x < width; ++x) {
+            const uint64_t word = leadingBytes(row[x]);
+            // The right half of a wide character is written with its left half.
+            if (isEmptyHalf(word)) continue;
+            const bool last = x + 1 == width;
+            const uint64_t next = last ? kNotEmpty : leadingBytes(row[x + 1]);
+            const uint64_t nextBefore = last ? kNotEmpty : leadingBytes(before[x + 1]);
+            // A cell is written again when it changed or when the columns the
+            // canvas gives it did (its neighbour became or stopped being the
+            // empty half of a wide character).
+            if (std::memcmp(&row[x], &before[x], sizeof(Pixel)) == 0 &&
+                isEmptyHalf(next) == isEmptyHalf(nextBefore))
+                continue;
+            if (!quietRow || x < quiet.x || x >= quietRight) changedOutsideQuiet = true;
+
+            if (cursor < 0) {
+                out = putCursorPosition(out, y + 1, x + 1);
+            } else if (cursor < x) {
+                // A short gap of plain ASCII in the current colours costs
+                // fewer bytes written again than skipped.
+                bool rewrite = x - cursor <= kMaxRewritten;
+                for (int g = cursor; rewrite && g < x; ++g) {
+                    const uint64_t gap = leadingBytes(row[g]);
+                    rewrite =
+                        (gap & kColorMask) == writer.lastKey && firstTwoBytes(gap) - 0x20u < 0x5Fu;
+                }
+                if (rewrite) {
+                    for (int g = cursor; g < x; ++g) *out++ = row[g].character.bytes[0];
+                } else {
+                    out = putCursorForward(out, x - cursor);
+                }
+            }
+            out = writer.put(out, row[x], word, next);
+            cursor = x + (isEmptyHalf(next) ? 2 : 1);
+        }
+    }
+    return std::string_view(start, size_t(out - start));
+}
+
+std::string_view FrameEncoder::encode(const Canvas& canvas, int originX, int originY) {
+    const int width = canvas.width();
+    const int height = canvas.height();
+    const auto& table = components();
+    char* const start = reserve(size_t(width) * size_t(height), size_t(height));
+    char* out = putCursorPosition(start, originY + 1, originX + 1);
+    const Pixel black(Color(0, 0, 0), Color(0, 0, 0), Utf8Char());
+    CellWriter writer{table, widths_, leadingBytes(black) & kColorMask};
+    out = putColors(out, table, black.backgroundColor, black.foregroundColor);
 
     const Pixel* cells = canvas.data();
     for (int y = 0; y < height; ++y) {
@@ -184,10 +280,10 @@ std::string_view FrameEncoder::encode(const Canvas& canvas, int originX, int ori
             uint64_t word = leadingBytes(row[0]);
             for (int x = 0; x + 1 < width; ++x) {
                 const uint64_t next = leadingBytes(row[x + 1]);
-                cell(row[x], word, next);
+                out = writer.put(out, row[x], word, next);
                 word = next;
             }
-            cell(row[width - 1], word, kNotEmpty);
+            out = writer.put(out, row[width - 1], word, kNotEmpty);
         }
         out = putCursorPosition(out, originY + y + 2, originX + 1);
     }

@@ -6,6 +6,7 @@
 
 #include "console/cell_width.h"
 #include "core/canvas.h"
+#include "core/rect.h"
 
 namespace vellum {
 
@@ -22,6 +23,17 @@ public:
     // call; the buffer behind it is reused from frame to frame.
     std::string_view encode(const Canvas& canvas, int originX, int originY);
 
+    // Only what differs from `previous`, the frame the screen shows now (the
+    // same size, at the top-left of the screen): the cells that changed or
+    // whose neighbour's wide-character half did, each run after a cursor
+    // movement, colours where they change. Empty when nothing differs. Cells
+    // read exactly as encode would write them, so the screen ends up as
+    // after a whole frame. `changedOutsideQuiet` tells whether any of them
+    // lies outside `quiet` (the statistics overlay, which changes every
+    // frame). A canvas of another size is encoded whole.
+    std::string_view encodeChanges(const Canvas& canvas, const Canvas& previous, const Rect& quiet,
+                                   bool& changedOutsideQuiet);
+
     CellWidth& cellWidth() { return widths_; }
 
 private:
@@ -29,6 +41,7 @@ private:
     // give, allocated once and kept: steady frames write into memory that
     // earlier frames already touched, without any check per byte.
     char* reserve(size_t cells, size_t rows);
+    char* reserveChanges(size_t cells, size_t rows);
 
     std::unique_ptr<char[]> buffer_;
     size_t capacity_ = 0;

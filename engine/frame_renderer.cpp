@@ -82,10 +82,28 @@ FrameCanvas::~FrameCanvas() {
 }
 
 void renderFrame(Tui& tui) {
+    Tui::State& st = stateOf(tui);
     FrameCanvas canvas(tui);
-    stateOf(tui).session.clearConsole(false);
+    if (!st.options.efficient) {
+        st.session.clearConsole(false);
+        paintFrame(tui, canvas.get());
+        encodeFrame(tui, canvas.get(), 0, 0);
+        return;
+    }
     paintFrame(tui, canvas.get());
-    encodeFrame(tui, canvas.get(), 0, 0);
+    // The frame count and rate change every frame and do not make a frame
+    // count as changed.
+    static const Rect overlayText(0, 0, kOverlayWidth, 3);
+    std::string_view bytes;
+    bool changed = true;
+    if (st.session.takeCleared() || !st.lastPresented) {
+        bytes = st.encoder.encode(canvas.get(), 0, 0);
+    } else {
+        bytes = st.encoder.encodeChanges(canvas.get(), *st.lastPresented, overlayText, changed);
+    }
+    if (!bytes.empty()) st.session.writeConsole(bytes);
+    st.frameChanged = changed;
+    canvas.swap(st.lastPresented);
 }
 
 void paintFrame(Tui& tui, Canvas& canvas) {

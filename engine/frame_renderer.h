@@ -29,6 +29,8 @@ public:
     FrameCanvas& operator=(const FrameCanvas&) = delete;
 
     Canvas& get() { return *canvas_; }
+    // Trades the frame's canvas for another (the frame last presented).
+    void swap(std::unique_ptr<Canvas>& other) { canvas_.swap(other); }
 
 private:
     Tui& tui_;
@@ -38,6 +40,9 @@ private:
 // One frame: a canvas of the screen's size, the statistics overlay, every
 // visible root widget from bottom to top, then the encoded frame written to
 // the console in one call. The canvas is the engine's only while it draws.
+// An efficient engine writes only what differs from the frame the screen
+// shows (nothing when nothing does), and the whole frame after the screen was
+// erased or changed size.
 void renderFrame(Tui& tui);
 
 // The drawing part of a frame: counts it, then paints the statistics overlay

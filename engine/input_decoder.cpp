@@ -218,8 +218,11 @@ void InputDecoder::decodeMouse(Tui& tui, const MouseEvent& record) {
         if (near) {
             Widget::LifeGuard clicked(widgetAt(x, y));
             if (clicked.get()) {
+                Widget::LifeGuard focusBefore(st.focusedWidget);
                 deliver(clicked.get(), MouseEventType::Click, record);
-                if (clicked.get()) tui.focusWidget(clicked.get());
+                // A handler that moved the focus itself keeps its choice.
+                const bool focusMoved = focusBefore.get() != st.focusedWidget;
+                if (clicked.get() && !focusMoved) tui.focusWidget(clicked.get());
             }
             const int64_t now = st.clock.now();
             if (now - lastClickTime_ > kDoubleClickInterval) {

@@ -54,35 +54,96 @@ private:
 
 // Hands the decoder the records queued when the turn began, in order, until
 // the turn's input budget is spent; the rest wait for the next turn, so the
-// screen keeps being drawn while input is backed up.
-void handleQueuedInput(Tui& tui, Tui::State& st) {
+// screen keeps being drawn while input is backed up. Says whether it handled
+// any.
+bool handleQueuedInput(Tui& tui, Tui::State& st) {
     const size_t queued = st.inputQueue.size();
     const int64_t budgetEnd = st.clock.now() + kInputBudget;
     for (size_t handled = 0; handled < queued; ++handled) {
         auto event = st.inputQueue.tryPop();
-        if (!event) return;
+        if (!event) return handled > 0;
         st.decoder.decode(tui, *event);
-        if (st.clock.now() >= budgetEnd) return;
+        if (st.clock.now() >= budgetEnd) return true;
     }
+    return queued > 0;
+}
+
+// Runs one blocking wait of the engine through the embedding program's
+// wrapper, then lets pending signals act.
+void blockingWait(Tui::State& st, const std::function<void()>& wait) {
+    if (st.waitWrapper) {
+        st.waitWrapper(wait);
+    } else {
+        wait();
+    }
+    if (st.signalCheck) st.signalCheck();
+}
+
+void sleepFor(Tui::State& st, int64_t milliseconds) {
+    blockingWait(st, [&st, milliseconds] { st.clock.sleep(milliseconds); });
+}
+
+void startReader(Tui::State& st) {
+    st.readerStop = false;
+    st.inputThread =
+        std::thread(readInputLoop, std::ref(*st.device), st.session.inputHandle(),
+                    std::ref(st.inputQueue), std::cref(st.quitRequested), std::cref(st.readerStop));
+}
+
+bool isPinned(const Tui::State& st, Widget* widget) {
+    return std::find(st.pinnedRoots.begin(), st.pinnedRoots.end(), widget) != st.pinnedRoots.end();
+}
+
+// An efficient engine's pause after a turn: one turn per frame period, the
+// timestamp taken after the sleep; after a few quiet turns in a row a longer
+// wait that input, a wake-up (resize, quit, new timer) or the next timer's
+// due time cuts short.
+void paceEfficiently(Tui::State& st, bool active) {
+    st.quietTurns = active ? 0 : st.quietTurns + 1;
+    if (st.quietTurns >= kQuietTurnsBeforeIdle) {
+        int64_t wait = kIdleWait;
+        if (auto due = st.timers.nextDue()) wait = std::min(wait, *due - st.clock.steady());
+        if (wait > 0) {
+            blockingWait(st, [&st, wait] {
+                if (st.clock.wait) {
+                    st.clock.wait(wait);
+                } else {
+                    st.inputQueue.waitFor(wait);
+                }
+            });
+        }
+    } else {
+        const int64_t wait = st.lastFrameTime + kFramePeriod - st.clock.now();
+        if (wait > 0) sleepFor(st, wait);
+    }
+    st.lastFrameTime = st.clock.now();
 }
 
 }  // namespace
 
 Tui::Tui() : Tui(createConsoleDevice()) {}
 
-Tui::Tui(std::unique_ptr<ConsoleDevice> device)
-    : state_(std::make_unique<State>(std::move(device))) {
+Tui::Tui(TuiOptions options) : Tui(createConsoleDevice(), options) {}
+
+Tui::Tui(std::unique_ptr<ConsoleDevice> device, TuiOptions options)
+    : state_(std::make_unique<State>(std::move(device), options)) {
     currentInstance = this;
-    if (DebugTerminal::kDebugMode) state_->debugTerminal = std::make_unique<DebugTerminal>();
+    if (DebugTerminal::kDebugMode && options.debugWindow)
+        state_->debugTerminal = std::make_unique<DebugTerminal>();
 }
 
-Tui::Tui(std::unique_ptr<ConsoleDevice> device, EngineClock clock) : Tui(std::move(device)) {
+Tui::Tui(std::unique_ptr<ConsoleDevice> device, EngineClock clock, TuiOptions options)
+    : Tui(std::move(device), options) {
     state_->clock = std::move(clock);
 }
 
 Tui::~Tui() {
     stopReader();
     deinit();
+    // Callbacks go while the engine is still whole: dropping one may run
+    // program code (a finaliser) that reaches the engine.
+    state_->timers.clear();
+    state_->resizeListeners.clear();
     currentInstance = nullptr;
     // Destroying the window below forgets it in every live host, this one
     // included (it may have been shown while another engine was current);
@@ -111,6 +172,8 @@ void Tui::init() {
 }
 
 void Tui::deinit() {
+    // The reader goes first: it reads the terminal the restore hands back.
+    stopReader();
     state_->session.deinit();
 }
 
@@ -120,12 +183,7 @@ void Tui::loop() {
     // Only the outermost loop runs a reader; a loop entered from a callback
     // inside it shares that reader and its queue.
     const bool outermost = st.loopDepth == 0;
-    if (outermost && !st.inputThread.joinable()) {
-        st.readerStop = false;
-        st.inputThread = std::thread(readInputLoop, std::ref(*st.device), st.session.inputHandle(),
-                                     std::ref(st.inputQueue), std::cref(st.quitRequested),
-                                     std::cref(st.readerStop));
-    }
+    if (outermost && !st.inputThread.joinable()) startReader(st);
     ++st.loopDepth;
     if (outermost && st.debugTerminal) st.debugTerminal->show();
     try {
@@ -148,6 +206,22 @@ void Tui::setBetweenTurns(std::function<void()> hook) {
     state_->betweenTurns = std::move(hook);
 }
 
+void Tui::setWaitWrapper(std::function<void(const std::function<void()>&)> wrapper) {
+    state_->waitWrapper = std::move(wrapper);
+}
+
+void Tui::setSignalCheck(std::function<void()> check) {
+    state_->signalCheck = std::move(check);
+}
+
+void Tui::pinRootWidget(Widget* widget) {
+    if (widget != nullptr && !isPinned(*state_, widget)) state_->pinnedRoots.push_back(widget);
+}
+
+void Tui::unpinRootWidget(Widget* widget) {
+    eraseAll(state_->pinnedRoots, widget);
+}
+
 void Tui::stopReader() {
     State& st = *state_;
     if (!st.inputThread.joinable()) return;
@@ -166,28 +240,43 @@ void Tui::processEvents() {
         st.lastFrameTime = now;
         st.decoder.startClickTimer(now);
     }
+    if (st.signalCheck) st.signalCheck();
 
-    handleQueuedInput(*this, st);
+    // Whether this turn had anything to do besides drawing the same frame.
+    bool active = handleQueuedInput(*this, st);
+    if (!st.timers.empty() && st.timers.runDue(st.clock.steady()) > 0) active = true;
 
+    const int32_t oldWidth = st.screenWidth;
+    const int32_t oldHeight = st.screenHeight;
     st.session.checkConsole(st.screenWidth, st.screenHeight,
                             [&st](int32_t oldW, int32_t oldH, int32_t newW, int32_t newH) {
                                 relocateRootWidgets(st.rootWidgets, oldW, oldH, newW, newH);
                             });
+    const bool measuredBefore = oldWidth != 0 || oldHeight != 0;
+    if (st.screenWidth != oldWidth || st.screenHeight != oldHeight) {
+        active = true;
+        if (measuredBefore) st.resizeListeners.call(st.screenWidth, st.screenHeight);
+    }
     keepRootWidgetsOnScreen(st.rootWidgets, st.screenWidth, st.screenHeight);
     renderFrame(*this);
 
+    if (st.options.efficient) {
+        paceEfficiently(st, active || st.frameChanged);
+        return;
+    }
     // The timestamp is taken before the sleep, so a light frame alternates
     // between a full period of sleep and none.
     const int64_t now = st.clock.now();
     const int64_t wait = st.lastFrameTime + kFramePeriod - now;
     st.lastFrameTime = now;
-    if (wait > 0) st.clock.sleep(wait);
+    if (wait > 0) sleepFor(st, wait);
 }
 
 void Tui::quit() {
     state_->quitRequested = true;
     // The reader would otherwise wait for one more key or mouse movement.
     state_->device->wakeReader();
+    state_->inputQueue.wake();
 }
 
 Canvas* Tui::getCanvas() {
@@ -205,11 +294,22 @@ void Tui::removeRootWidget(Widget* widget) {
 }
 
 void Tui::raiseRootWidget(Widget* widget) {
-    auto& roots = state_->rootWidgets;
+    State& st = *state_;
+    auto& roots = st.rootWidgets;
     auto it = std::find(roots.begin(), roots.end(), widget);
     if (it == roots.end()) return;
-    roots.erase(it);
-    roots.push_back(widget);
+    // A waiting message box stays above the roots that were below it: the
+    // raised root goes just below the first pinned root above it.
+    auto pinned =
+        st.pinnedRoots.empty()
+            ? roots.end()
+            : std::find_if(it + 1, roots.end(), [&st](Widget* w) { return isPinned(st, w); });
+    if (pinned == roots.end()) {
+        roots.erase(it);
+        roots.push_back(widget);
+    } else {
+        std::rotate(it, it + 1, pinned);
+    }
 }
 
 const std::vector<Widget*>& Tui::getRootWidgets() const {
@@ -318,6 +418,38 @@ int32_t Tui::getArrowBtnPrintWidth() const {
     return measuredArrowGlyphWidth();
 }
 
+int32_t Tui::callLater(int64_t milliseconds, std::function<void()> callback) {
+    if (milliseconds < 0) throw std::invalid_argument("timer delay must not be negative");
+    State& st = *state_;
+    const int32_t id =
+        st.timers.add(st.clock.steady(), milliseconds, std::nullopt, std::move(callback));
+    // An idle engine waits until its earliest timer: let it see this one.
+    st.inputQueue.wake();
+    return id;
+}
+
+int32_t Tui::callEvery(int64_t milliseconds, std::function<void()> callback) {
+    if (milliseconds < 0) throw std::invalid_argument("timer interval must not be negative");
+    State& st = *state_;
+    const int32_t id =
+        st.timers.add(st.clock.steady(), milliseconds, milliseconds, std::move(callback));
+    st.inputQueue.wake();
+    return id;
+}
+
+bool Tui::cancelTimer(int32_t id) {
+    return state_->timers.cancel(id);
+}
+
+int32_t Tui::on_resize(ResizeCallback callback) {
+    return state_->resizeListeners.add(std::move(callback));
+}
+
+bool Tui::removeEventListener(const std::string& eventName, int32_t listenerId) {
+    if (eventName != "resize") throw std::invalid_argument("不支持的事件类型");
+    return state_->resizeListeners.remove(listenerId);
+}
+
 void Tui::postInputEvent(const InputEvent& event) {
     state_->inputQueue.push(event);
 }
@@ -326,6 +458,7 @@ void Tui::forgetWidget(Widget* widget) {
     State& st = *state_;
     eraseAll(st.rootWidgets, widget);
     eraseAll(st.pendingDeletes, widget);
+    eraseAll(st.pinnedRoots, widget);
     if (st.focusedWidget == widget) {
         // Only the tree is read here: the widget is being destroyed.
         Widget* next = st.focusByKeyboard ? nextInFocusOrder(widget, true, widget) : nullptr;

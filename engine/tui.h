@@ -1,11 +1,13 @@
 #pragma once
 
+#include <any>
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,6 +21,16 @@ namespace vellum {
 
 class Widget;
 
+// How an engine runs. The defaults are the documented behaviour.
+struct TuiOptions {
+    // Write only the cells that changed since the last frame, pace turns to
+    // 16 ms measured after the sleep, and wait up to 100 ms between turns
+    // while nothing changes (waking at once for input, a timer or a resize).
+    bool efficient = false;
+    // The debug window shown while the loop runs, and its key log.
+    bool debugWindow = true;
+};
+
 // The engine: one at a time. Owns the console session, the input reader and
 // its queue, the input decoder, the root widget list and stacking order, the
 // focus and the canvas of the frame being drawn. It never owns a widget. The
@@ -27,11 +39,12 @@ class Tui final : public WidgetHost {
 public:
     // The process's terminal.
     Tui();
+    explicit Tui(TuiOptions options);
     // Any console device; tests pass the in-memory one.
-    explicit Tui(std::unique_ptr<ConsoleDevice> device);
+    explicit Tui(std::unique_ptr<ConsoleDevice> device, TuiOptions options = {});
     // With a clock of the caller's: a test harness's time that moves only
     // when the harness says so, and pacing that does not sleep.
-    Tui(std::unique_ptr<ConsoleDevice> device, EngineClock clock);
+    Tui(std::unique_ptr<ConsoleDevice> device, EngineClock clock, TuiOptions options = {});
     Tui(const Tui&) = delete;
     Tui& operator=(const Tui&) = delete;
     ~Tui() override;
@@ -73,6 +86,24 @@ public:
     int32_t getRadioBtnPrintWidth() const;
     int32_t getArrowBtnPrintWidth() const;
 
+    // Timers: the callback runs on the engine's thread in a later turn (of
+    // loop, processEvents or a message box waiting), once after the delay or
+    // every `milliseconds` (a slow callback is not run again to catch up).
+    // Ids are never reused; cancelTimer is false when the timer is not
+    // pending. Negative delays throw std::invalid_argument.
+    int32_t callLater(int64_t milliseconds, std::function<void()> callback);
+    int32_t callEvery(int64_t milliseconds, std::function<void()> callback);
+    bool cancelTimer(int32_t id);
+
+    // Called with the new width and height in the turn that finds the console
+    // at another size than the turn before (not for the first measurement),
+    // after roots were moved for a shrink and before the frame is drawn.
+    using ResizeCallback = std::function<void(int32_t, int32_t)>;
+    int32_t on_resize(ResizeCallback callback);
+    // "resize" only; other names throw std::invalid_argument "不支持的事件类型".
+    // False when no listener has that id.
+    bool removeEventListener(const std::string& eventName, int32_t listenerId);
+
     // Appends one record to the input queue, as the reader thread does; safe
     // from any thread. Lets programs and tests feed input without a reader.
     void postInputEvent(const InputEvent& event);
@@ -83,6 +114,23 @@ public:
     // the stack and no widget is in use: the place to free what the program
     // dropped while the engine was busy. Exceptions from it leave the loop.
     void setBetweenTurns(std::function<void()> hook);
+
+    // Runs each blocking wait of the engine (the pacing sleep, the idle
+    // wait) through `wrapper`, which calls the wait it is given: a program
+    // that embeds the engine lets its other threads run meanwhile (the Python
+    // module releases the GIL) and takes back what it let go before the
+    // wrapper returns.
+    void setWaitWrapper(std::function<void(const std::function<void()>&)> wrapper);
+    // Called at the start of every turn and after every wait; what it throws
+    // leaves the turn like a callback's exception (the Python module raises
+    // the exception of a signal handler here).
+    void setSignalCheck(std::function<void()> check);
+
+    // Message boxes: while `widget`, a root, waits for an answer, raising
+    // another root puts it just below the widget, never above it; a root
+    // pinned later (a box opened from a callback) may rise above it.
+    void pinRootWidget(Widget* widget) override;
+    void unpinRootWidget(Widget* widget) override;
 
     // Implementation state lives behind this boundary (engine/tui_state.h).
     // The engine's own sources reach it through stateOf(); tests, benchmarks

@@ -16,7 +16,9 @@
 #include "engine/engine_clock.h"
 #include "engine/frame_renderer.h"
 #include "engine/input_decoder.h"
+#include "engine/timer_queue.h"
 #include "engine/tui.h"
+#include "widgets/listener_list.h"
 
 namespace vellum {
 
@@ -24,8 +26,10 @@ namespace vellum {
 // frame statistics belong to the engine object rather than to the process, so
 // a new engine starts them afresh.
 struct Tui::State {
-    explicit State(std::unique_ptr<ConsoleDevice> consoleDevice)
-        : device(std::move(consoleDevice)), session(*device) {}
+    State(std::unique_ptr<ConsoleDevice> consoleDevice, TuiOptions engineOptions)
+        : options(engineOptions), device(std::move(consoleDevice)), session(*device) {}
+
+    const TuiOptions options;
 
     std::unique_ptr<ConsoleDevice> device;
     ConsoleSession session;
@@ -58,6 +62,10 @@ struct Tui::State {
     std::atomic<std::thread::id> turnThread{};
     int turnDepth = 0;
     std::function<void()> betweenTurns;
+    std::function<void(const std::function<void()>&)> waitWrapper;
+    std::function<void()> signalCheck;
+    // Roots that stay above the roots below them (waiting message boxes).
+    std::vector<Widget*> pinnedRoots;
 
     InputDecoder decoder;
     FrameStatistics statistics;
@@ -65,6 +73,16 @@ struct Tui::State {
     EngineClock clock;
     bool started = false;  // the first turn sets the pacing and click timers
     int64_t lastFrameTime = 0;
+
+    // Efficient presenting: the frame the screen shows, and whether the last
+    // one changed anything outside the statistics overlay.
+    std::unique_ptr<Canvas> lastPresented;
+    bool frameChanged = false;
+    // Turns in a row without input, timers, resize or a changed frame.
+    int quietTurns = 0;
+
+    TimerQueue timers;
+    ListenerList<void(int32_t, int32_t)> resizeListeners;
 
     // Created with the engine, destroyed with it (after the instance is reset).
     std::unique_ptr<DebugTerminal> debugTerminal;
@@ -80,5 +98,8 @@ inline constexpr int64_t kFramePeriod = 16;
 // Milliseconds of input handling after which a turn draws its frame and
 // leaves the records still queued to the next turn.
 inline constexpr int64_t kInputBudget = 50;
+// Efficient engines: quiet turns in a row before waiting longer, and how long.
+inline constexpr int kQuietTurnsBeforeIdle = 3;
+inline constexpr int64_t kIdleWait = 100;
 
 }  // namespace vellum

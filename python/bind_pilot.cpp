@@ -75,6 +75,7 @@ public:
         std::shared_ptr<PilotState> time = time_;
         EngineClock clock;
         clock.now = [time] { return time->now; };
+        clock.steady = [time] { return time->now; };  // timers follow the test time too
         clock.sleep = [time](int64_t) { paced(*time); };
         // The frame pacing does not sleep; the animation clock (a text
         // cursor's blink) reads the same test time.

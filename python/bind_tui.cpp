@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "core/canvas.h"
 #include "core/events.h"
 #include "engine/tui.h"
@@ -8,11 +10,24 @@ namespace vellum::python {
 
 void registerTui(py::module_& m) {
     py::class_<Tui, Holder<Tui>>(m, "Tui", "Main TUI engine class (singleton)")
-        .def(py::init([] {
-            Holder<Tui> tui(new Tui());
-            tui->setBetweenTurns(freeParkedBetweenTurns);
-            return tui;
-        }))
+        // Both options default to the documented behaviour.
+        .def(py::init([](bool efficient, bool debugWindow) {
+                 Holder<Tui> tui(new Tui(TuiOptions{efficient, debugWindow}));
+                 tui->setBetweenTurns(freeParkedBetweenTurns);
+                 // Other Python threads run while the engine sleeps or waits;
+                 // the GIL is back before the engine touches anything again.
+                 tui->setWaitWrapper([](const std::function<void()>& wait) {
+                     py::gil_scoped_release release;
+                     wait();
+                 });
+                 // Signal handlers (SIGINT's KeyboardInterrupt) run between
+                 // turns even when no Python code runs in a frame.
+                 tui->setSignalCheck([] {
+                     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+                 });
+                 return tui;
+             }),
+             py::kw_only(), py::arg("efficient") = false, py::arg("debugWindow") = true)
         .def_static("instance", &Tui::instance, py::return_value_policy::reference,
                     "Get the singleton Tui instance")
         .def("init", &Tui::init, EngineGuard(), "Initialize the TUI system")
@@ -62,6 +77,36 @@ void registerTui(py::module_& m) {
              "Check if mouse is hovering over a widget")
         .def("isEventLoopShouldQuit", &Tui::isEventLoopShouldQuit,
              "Check if event loop should quit")
+        .def(
+            "callLater",
+            [](Tui& self, int64_t milliseconds, const py::function& callback) {
+                return self.callLater(milliseconds, makeNotifyCallback(callback, &self));
+            },
+            py::arg("milliseconds"), py::arg("callback"),
+            "Call callback once, in a turn of the loop at least milliseconds from now; returns "
+            "the timer's id")
+        .def(
+            "callEvery",
+            [](Tui& self, int64_t milliseconds, const py::function& callback) {
+                return self.callEvery(milliseconds, makeNotifyCallback(callback, &self));
+            },
+            py::arg("milliseconds"), py::arg("callback"),
+            "Call callback every milliseconds from a turn of the loop (a late call is not "
+            "repeated to catch up); returns the timer's id")
+        .def("cancelTimer", &Tui::cancelTimer, py::arg("id"), EngineGuard(),
+             "Cancel a timer; False when it is not pending")
+        .def(
+            "on_resize",
+            [](Tui& self, const py::function& callback) {
+                return self.on_resize(makeSizeCallback(callback, &self));
+            },
+            py::arg("callback"),
+            "Call callback(width, height) in the turn that finds the terminal resized; returns "
+            "the listener's id")
+        .def("removeEventListener", &Tui::removeEventListener, py::arg("eventName"),
+             py::arg("listenerId"), EngineGuard(),
+             "Remove a listener of the engine (\"resize\"); False when there is none with that "
+             "id")
         .def("getRadioBtnPrintWidth", &Tui::getRadioBtnPrintWidth, "Get radio button print width")
         .def("getArrowBtnPrintWidth", &Tui::getArrowBtnPrintWidth, "Get arrow button print width")
         // Not part of the console-driven API: lets a program that drives the

@@ -139,6 +139,15 @@ IndexCallback makeIndexCallback(const std::optional<py::function>& callable, con
     };
 }
 
+SizeCallback makeSizeCallback(const std::optional<py::function>& callable, const void* owner) {
+    if (!callable) return {};
+    auto slot = makeSlot(*callable, owner);
+    return [slot](int32_t width, int32_t height) {
+        py::gil_scoped_acquire gil;
+        invoke(slot, py::int_(width), py::int_(height));
+    };
+}
+
 int visitWidgetCallables(const void* owner, visitproc visit, void* arg) {
     auto& slots = slotsByWidget();
     auto found = slots.find(owner);

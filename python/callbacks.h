@@ -51,6 +51,7 @@ using NotifyCallback = std::function<void()>;
 using TextCallback = std::function<void(const std::string&)>;
 using FlagCallback = std::function<void(bool)>;
 using IndexCallback = std::function<void(int32_t)>;
+using SizeCallback = std::function<void(int32_t, int32_t)>;
 
 //
 // `owner` is the address of the widget that will hold the callback: the
@@ -64,6 +65,7 @@ NotifyCallback makeNotifyCallback(const std::optional<py::function>& callable, c
 TextCallback makeTextCallback(const std::optional<py::function>& callable, const void* owner);
 FlagCallback makeFlagCallback(const std::optional<py::function>& callable, const void* owner);
 IndexCallback makeIndexCallback(const std::optional<py::function>& callable, const void* owner);
+SizeCallback makeSizeCallback(const std::optional<py::function>& callable, const void* owner);
 
 // The callables held by the widget at this address, for the cycle collector.
 int visitWidgetCallables(const void* owner, visitproc visit, void* arg);

@@ -11,6 +11,30 @@
 
 namespace vellum {
 
+namespace {
+
+// A character whose lead byte announces more bytes than it has yet.
+bool awaitsMoreBytes(const Utf8Char& ch) {
+    const auto lead = static_cast<unsigned char>(ch.bytes[0]);
+    int expected = 1;
+    if (lead >= 0xF0 && lead < 0xF8) {
+        expected = 4;
+    } else if (lead >= 0xE0) {
+        expected = 3;
+    } else if (lead >= 0xC0) {
+        expected = 2;
+    }
+    if (lead >= 0xF8) return false;  // not a lead byte: never completes
+    const int length = ch.length();
+    for (int i = 1; i < length; ++i) {
+        // A byte that cannot continue it: it will never be whole.
+        if ((static_cast<unsigned char>(ch.bytes[i]) & 0xC0) != 0x80) return false;
+    }
+    return length < expected;
+}
+
+}  // namespace
+
 LineTextInput::LineTextInput(Widget* parent) : Widget(parent) {
     focusable = true;
     lastBlinkToggle = now_() - kLongAgo;
@@ -123,6 +147,10 @@ EventProcessResult LineTextInput::keyboardEvent(const KeyboardEvent& event) {
             ++cursor;
         }
         restartBlink_();
+        // The key events arrive a byte at a time; listeners hear of the text
+        // once the character being typed is whole.
+        if (cursor > 0 && cursor <= int(chars.size()) && awaitsMoreBytes(chars[size_t(cursor - 1)]))
+            return EventProcessResult::Finished;
         notifyTextChanged_();
         if (!guard.alive()) return EventProcessResult::Finished;
     } else if (event.eventType == KeyboardEventType::SpecialInput) {

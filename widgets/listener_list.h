@@ -40,15 +40,17 @@ public:
         return id;
     }
 
-    void remove(int32_t id) {
-        if (!entries_) return;
+    // False when no entry has that id.
+    bool remove(int32_t id) {
+        if (!entries_) return false;
         for (size_t i = 0; i < entries_->size(); ++i) {
             if ((*entries_)[i].id == id) {
                 Entries& list = writable();
                 list.erase(list.begin() + std::ptrdiff_t(i));
-                return;
+                return true;
             }
         }
+        return false;
     }
 
     // Calls every entry in list order with the arguments.

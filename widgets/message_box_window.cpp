@@ -93,6 +93,15 @@ int MessageBoxWindow::exec(const std::string& title, const std::string& message,
                             saturate16(height)));
     window.setBackgroundColor(Color(70, 70, 70));
     window.show();
+    // While it waits, a click on another window must not bury the box.
+    struct Pin {
+        WidgetHost* host;
+        Widget* window;
+        ~Pin() {
+            if (WidgetHost::current() == host) host->unpinRootWidget(window);
+        }
+    } pin{host, &window};
+    host->pinRootWidget(&window);
 
     MaximizeContainerWidget container(&window);
     container.setMaximize(true, true);

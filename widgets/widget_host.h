@@ -52,6 +52,11 @@ public:
     // One turn of the loop, run from inside a callback (a modal message box).
     virtual void processEvents() = 0;
     virtual bool isEventLoopShouldQuit() const = 0;
+    // While `widget`, a root, waits for an answer (a message box), raising
+    // another root puts it just below the widget, never above it. A host
+    // without such stacking rules may ignore it.
+    virtual void pinRootWidget(Widget* /*widget*/) {}
+    virtual void unpinRootWidget(Widget* /*widget*/) {}
 
 protected:
     // A new host becomes the current one and joins the live hosts.

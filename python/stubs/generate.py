@@ -70,6 +70,14 @@ FIXES = [
     # The copy constructor's argument has no name: positional only.
     (r"def __init__\(self, arg0: Color\)", "def __init__(self, arg0: Color, /)", 1),
 ]
+# The engine's own callbacks take no None.
+FIXES += [
+    (r"def (callLater|callEvery)\(self, milliseconds: (typing\.SupportsInt \| typing\.SupportsIndex), "
+     r"callback: collections\.abc\.Callable\)",
+     r"def \1(self, milliseconds: \2, callback: collections.abc.Callable[[], object])", 2),
+    (r"def on_resize\(self, callback: collections\.abc\.Callable\)",
+     "def on_resize(self, callback: collections.abc.Callable[[int, int], object])", 1),
+]
 FIXES += [(r"def %s\(self, callback: collections\.abc\.Callable \| None\)" % name,
            "def %s(self, callback: collections.abc.Callable[%s, object] | None)" % (name, args),
            None) for name, args in CALLBACKS.items()]

@@ -1505,11 +1505,23 @@ class Tui:
         """
         Get the singleton Tui instance
         """
-    def __init__(self) -> None:
+    def __init__(self, *, efficient: bool = False, debugWindow: bool = True) -> None:
         ...
     def addRootWidget(self, widget: Widget | None) -> None:
         """
         Add a root-level widget
+        """
+    def callEvery(self, milliseconds: typing.SupportsInt | typing.SupportsIndex, callback: collections.abc.Callable[[], object]) -> int:
+        """
+        Call callback every milliseconds from a turn of the loop (a late call is not repeated to catch up); returns the timer's id
+        """
+    def callLater(self, milliseconds: typing.SupportsInt | typing.SupportsIndex, callback: collections.abc.Callable[[], object]) -> int:
+        """
+        Call callback once, in a turn of the loop at least milliseconds from now; returns the timer's id
+        """
+    def cancelTimer(self, id: typing.SupportsInt | typing.SupportsIndex) -> bool:
+        """
+        Cancel a timer; False when it is not pending
         """
     def deinit(self) -> None:
         """
@@ -1575,6 +1587,10 @@ class Tui:
         """
         Run the main event loop
         """
+    def on_resize(self, callback: collections.abc.Callable[[int, int], object]) -> int:
+        """
+        Call callback(width, height) in the turn that finds the terminal resized; returns the listener's id
+        """
     @typing.overload
     def postInputEvent(self, event: MouseEvent) -> None:
         """
@@ -1592,6 +1608,10 @@ class Tui:
     def quit(self) -> None:
         """
         Request to quit the event loop
+        """
+    def removeEventListener(self, eventName: str, listenerId: typing.SupportsInt | typing.SupportsIndex) -> bool:
+        """
+        Remove a listener of the engine ("resize"); False when there is none with that id
         """
     def removeRootWidget(self, widget: Widget | None) -> None:
         """

@@ -61,6 +61,31 @@ TEST_F(Routing, PressRaisesTheRootAndReleaseClicksAndFocuses) {
     EXPECT_EQ(h.tui().getFocusedWidget(), &w);
 }
 
+TEST_F(Routing, AFocusChangeMadeByTheClickHandlerIsKept) {
+    // A handler that sends the focus elsewhere, or clears it, keeps its
+    // choice; one that leaves it alone sees the clicked widget focused.
+    Widget target;
+    target.setGeometry(Rect(20, 2, 4, 2));
+    target.show();
+    struct Case {
+        Widget* chosen;
+        bool handlerActs;
+        Widget* expected;
+    };
+    for (const Case& c :
+         {Case{&v, true, &v}, Case{nullptr, true, nullptr}, Case{&v, false, &target}}) {
+        h.tui().focusWidget(&p);
+        const int32_t id = target.addEventListener(
+            "mouseClicked", std::function<void(const MouseEvent&)>([&](const MouseEvent&) {
+                if (c.handlerActs) h.tui().focusWidget(c.chosen);
+            }));
+        h.click(21, 3);
+        events();
+        EXPECT_EQ(h.tui().getFocusedWidget(), c.expected);
+        target.removeEventListener("mouseClicked", id);
+    }
+}
+
 TEST_F(Routing, DoubleClicksPairUpWithinTheInterval) {
     rest(4, 9);
     h.click(4, 9);

@@ -70,10 +70,18 @@ TEST_F(TextInputTest, AMultiByteCharacterArrivesByteByByteAsOneEntry) {
     ASSERT_EQ(field.getChars().size(), 2u);
     EXPECT_EQ(field.getChars()[1], Utf8Char('\xE4', '\xBD', '\xA0'));
     EXPECT_EQ(field.getCursor(), 2);
-    // One notification per byte; until the last byte the text ends in an
-    // incomplete sequence, handed on as it is.
-    EXPECT_EQ(reported, (Rows{"a", "a\xE4", "a\xE4\xBD", "a\xE4\xBD\xA0"}));
+    // Listeners hear of the text once the character is whole, never with
+    // half of it.
+    EXPECT_EQ(reported, (Rows{"a", "a\xE4\xBD\xA0"}));
     EXPECT_EQ(h.region(kX, kY, 3, 1), (Rows{"a\xE4\xBD\xA0"}));
+}
+
+TEST_F(TextInputTest, ABrokenCharacterIsReportedOnceTheNextKeyArrives) {
+    // A lead byte followed by plain ASCII never becomes whole: the ASCII key
+    // notifies, with the broken byte in the text as typed.
+    h.type("\xC3z");
+    h.pump();
+    EXPECT_EQ(reported, (Rows{"\xC3z"}));
 }
 
 TEST_F(TextInputTest, AContinuationByteWithNothingBeforeTheCursorIsIgnored) {
@@ -88,7 +96,8 @@ TEST_F(TextInputTest, AFifthByteOfOneCharacterIsDropped) {
     h.pump();
     ASSERT_EQ(field.getChars().size(), 1u);
     EXPECT_EQ(field.getText(), "\xF0\x9F\x98\x80");
-    EXPECT_EQ(reported.size(), 5u);
+    // Once when the character is whole, once for the byte that was dropped.
+    EXPECT_EQ(reported, (Rows{"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}));
 }
 
 TEST_F(TextInputTest, BackspaceRemovesBeforeTheCursorAndNotifiesEvenAtTheStart) {

@@ -198,6 +198,41 @@ TEST_F(MessageBoxTest, ReturnsTheIndexOfThePressedButtonAndLeavesNothingBehind) 
     EXPECT_FALSE(findOnScreen(h, "Maybe"));
 }
 
+TEST_F(MessageBoxTest, AWaitingBoxStaysAboveTheWindowsThatWereThereWhenItOpened) {
+    // A window filling the screen, as a maximised one does.
+    Widget big;
+    big.setGeometry(Rect(0, 0, kWidth, kHeight));
+    big.setBackgroundColor(Color(0, 90, 0));
+    big.show();
+    Widgets afterClick;
+    Widgets afterFocus;
+    int stage = 0;
+    int frames = 0;
+    hook.step = [&] {
+        if (++frames > 100) h.tui().quit();  // a buried box could never be answered
+        if (stage == 0 && findOnScreen(h, "msg")) {
+            h.click(1, 1);  // on the big window, away from the box
+            stage = 1;
+        } else if (stage == 1) {
+            afterClick = h.tui().getRootWidgets();
+            h.tui().focusWidget(&big);  // focusing raises too
+            afterFocus = h.tui().getRootWidgets();
+            stage = 2;
+        } else if (stage == 2 && clickText("OK")) {
+            stage = 3;
+        }
+    };
+    EXPECT_EQ(MessageBoxWindow::exec("T", "msg", {"OK"}, nullptr), 0);
+    ASSERT_EQ(afterClick.size(), 3u);
+    // The box is still the top root, the big window right below it.
+    EXPECT_EQ(afterClick[0], &hook);
+    EXPECT_EQ(afterClick[1], &big);
+    EXPECT_EQ(afterFocus, afterClick);
+    // Once the box is gone, raising works as before.
+    h.tui().raiseRootWidget(&hook);
+    EXPECT_EQ(h.tui().getRootWidgets(), (Widgets{&big, &hook}));
+}
+
 TEST_F(MessageBoxTest, ClosingTheWindowReturnsMinusTwo) {
     std::optional<Rect> geometry;
     hook.step = [&] {

@@ -14,6 +14,7 @@ import os
 import pty
 import resource
 import select
+import signal
 import struct
 import subprocess
 import sys
@@ -105,6 +106,19 @@ class Terminal:
 
     def rows(self):
         return [row.rstrip() for row in self.screen.display]
+
+    def resize(self, columns, lines):
+        """Gives the terminal a new size, as a terminal window resized by its user."""
+        self.pump()
+        self.columns, self.lines = columns, lines
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", lines, columns, 0, 0))
+        self.screen.resize(lines, columns)
+        # The program is not in the terminal's foreground group (it has a
+        # session of its own), so the kernel does not tell it; do it here.
+        try:
+            os.killpg(self.process.pid, signal.SIGWINCH)
+        except ProcessLookupError:
+            pass
 
     def text(self):
         return "\n".join(self.rows())

@@ -50,11 +50,11 @@ def test_typing_into_a_line_text_input():
         pilot.tui.focusWidget(field)
         pilot.type("ab")
         assert changes == ["a", "ab"]
-        # A two-byte character arrives one byte at a time: in between, the text
-        # ends in half a character and reaches Python with a replacement mark.
+        # A two-byte character arrives one byte at a time; the callback hears of
+        # the text only once the character is whole.
         pilot.type("é")
         assert pilot.screen()[21].startswith(" abé")
-        assert changes == ["a", "ab", "ab\ufffd", "abé"]
+        assert changes == ["a", "ab", "abé"]
         assert field.getText() == "abé"
 
 

@@ -1,5 +1,6 @@
 #include "screen_harness.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "console/cell_width.h"
@@ -61,10 +62,12 @@ ScreenHarness::ScreenHarness(int16_t width, int16_t height, Options options)
     for (const char* glyph : {"\xE2\x86\x90", "\xE2\x86\x91", "\xE2\x86\x92", "\xE2\x86\x93"})
         device->setGlyphWidth(glyph, options.arrowWidth);
     device_ = device.get();
-    tui_ = std::make_unique<Tui>(std::move(device));
+    tui_ = std::make_unique<Tui>(std::move(device), options.engine);
     EngineClock& clock = TuiProbe::state(*tui_).clock;
     clock.now = [this] { return now_; };
+    clock.steady = [this] { return now_; };
     clock.sleep = [this](int64_t ms) { sleeps_.push_back(ms); };
+    clock.wait = [this](int64_t ms) { waits_.push_back(ms); };
     if (options.init) tui_->init();
 }
 
@@ -256,6 +259,9 @@ void ScreenHarness::applySequence(char final, std::string_view params) {
         cursorX_ = (numbers.size() > 1 && numbers[1] > 0 ? numbers[1] : 1) - 1;
         if (cursorY_ >= height_) cursorY_ = height_ - 1;
         if (cursorX_ >= width_) cursorX_ = width_ - 1;
+    } else if (final == 'C') {
+        const int columns = numbers.empty() || numbers[0] == 0 ? 1 : numbers[0];
+        cursorX_ = std::min(cursorX_ + columns, width_ - 1);
     } else if (final == 'J' && !numbers.empty() && numbers[0] == 2) {
         for (ModelCell& c : cells_) c = ModelCell{ScreenCell{" ", fg_, bg_}};
     } else if (final == 'm') {
@@ -282,11 +288,14 @@ void ScreenHarness::writeText(std::string_view ch) {
     }
     if (cursorY_ >= height_) return;
 
-    // Overwriting half of a wide character blanks its other half.
+    // Overwriting half of a wide character blanks its other half: the left
+    // half of one whose right half is the first cell written, the right half
+    // of one whose left half is the last cell written.
     ModelCell& target = at(cursorX_, cursorY_);
+    const int last = cursorX_ + columns - 1;
     if (target.rightHalf && cursorX_ > 0) at(cursorX_ - 1, cursorY_) = ModelCell{{" ", fg_, bg_}};
-    if (target.wide && columns == 1 && cursorX_ + 1 < width_)
-        at(cursorX_ + 1, cursorY_) = ModelCell{{" ", fg_, bg_}};
+    if (at(last, cursorY_).wide && last + 1 < width_ && !(columns == 2 && target.wide))
+        at(last + 1, cursorY_) = ModelCell{{" ", fg_, bg_}};
 
     target = ModelCell{{std::string(ch), fg_, bg_}, columns == 2, false};
     if (columns == 2) at(cursorX_ + 1, cursorY_) = ModelCell{{"", fg_, bg_}, false, true};

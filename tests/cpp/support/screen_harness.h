@@ -46,6 +46,7 @@ public:
         int16_t arrowWidth = 1;                 // columns the console gives the four arrows
         bool init = true;                       // call Tui::init() in the constructor
         int64_t startTime = 1'700'000'000'000;  // fake wall clock, milliseconds
+        TuiOptions engine{};                    // how the engine runs
     };
 
     enum Modifiers : unsigned { NoMods = 0, Ctrl = 1, Shift = 2, Alt = 4 };
@@ -75,6 +76,8 @@ public:
     void advanceClock(int64_t ms) { now_ += ms; }
     // Every sleep the frame pacing asked for, in milliseconds.
     const std::vector<int64_t>& sleeps() const { return sleeps_; }
+    // Every wait of an efficient engine's slow idle, in milliseconds.
+    const std::vector<int64_t>& waits() const { return waits_; }
 
     // --- input (queued; delivered by the next frame() or pump()) -----------
     void post(const ConsoleInputRecord& record);
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<Tui> tui_;
     int64_t now_;
     std::vector<int64_t> sleeps_;
+    std::vector<int64_t> waits_;
     bool left_ = false;
     bool right_ = false;
 

@@ -1,0 +1,118 @@
+"""Timers and the resize callback, in programs on a pseudo-terminal."""
+
+import pytest
+
+import vellum
+
+
+def test_once_repeating_and_a_timer_cancelled_by_its_own_callback(run):
+    p = run("""
+        tui = vellum.Tui()
+        tui.init()
+        try:
+            label = vellum.Label("ticks 0")
+            label.setGeometry(vellum.Rect(0, 8, 20, 1))
+            label.show()
+            count = [0]
+            def tick():
+                count[0] += 1
+                label.setText("ticks %d" % count[0])
+                if count[0] == 3:
+                    report("cancel", tui.cancelTimer(every), tui.cancelTimer(every))
+                    # Long enough for a timer that was not cancelled to come back.
+                    tui.callLater(300, finish)
+            def finish():
+                report("count", count[0])
+                tui.quit()
+            every = tui.callEvery(20, tick)
+            tui.callLater(10, lambda: report("once"))
+            tui.loop()
+        finally:
+            tui.deinit()
+    """)
+    p.wait_for_text("ticks 3")
+    assert p.finish()[0] == 0
+    assert p.reports() == [["once"], ["cancel", True, False], ["count", 3]]
+
+
+def test_timers_keep_firing_while_a_message_box_waits(run):
+    p = run("""
+        tui = vellum.Tui()
+        tui.init()
+        try:
+            window = vellum.Window()
+            window.setTitle("Main")
+            window.setGeometry(vellum.Rect(1, 8, 20, 6))
+            button = vellum.Button("Open", window)
+            button.setGeometry(vellum.Rect(1, 1, 8, 1))
+            button.show()
+            label = vellum.Label("t=0", window)
+            label.setGeometry(vellum.Rect(1, 3, 10, 1))
+            label.show()
+            count = [0]
+            def tick():
+                count[0] += 1
+                label.setText("t=%d" % count[0])
+            def open_box():
+                tui.callEvery(30, tick)
+                report("box", vellum.MessageBoxWindow.information("Box", "waiting", ["OK"]))
+            button.on_click(open_box)
+            window.show()
+            tui.loop()
+        finally:
+            tui.deinit()
+    """)
+    p.wait_for_text("Open")
+    p.click(*p.find("Open"))
+    p.wait_for_text("waiting")
+    # The outer loop is held in the click callback; only the box's own
+    # turns run the timer.
+    p.wait_for_text("t=5")
+    assert "waiting" in p.text()
+    p.click(*p.find("OK"))
+    assert p.wait_for_report() == ["box", 0]
+    p.send("\x03")
+    assert p.finish()[0] == 0
+
+
+def test_the_resize_callback_gets_the_new_size_and_places_widgets(run):
+    p = run("""
+        tui = vellum.Tui()
+        tui.init()
+        try:
+            corner = vellum.Label("SW")
+            corner.setGeometry(vellum.Rect(0, 23, 2, 1))
+            corner.show()
+            def resized(width, height):
+                report("resize", width, height)
+                corner.setGeometry(vellum.Rect(0, height - 1, 2, 1))
+            tui.on_resize(resized)
+            tui.loop()
+        finally:
+            tui.deinit()
+    """)
+    p.wait_until(lambda: p.rows()[23].startswith("SW"))
+    p.resize(60, 20)
+    assert p.wait_for_report() == ["resize", 60, 20]
+    p.wait_until(lambda: p.rows()[19].startswith("SW"))
+    p.send("\x03")
+    assert p.finish()[0] == 0
+    assert p.reports() == [["resize", 60, 20]]
+
+
+def test_bad_timer_arguments_raise_and_change_nothing():
+    tui = vellum.Tui()
+    with pytest.raises(ValueError, match="negative"):
+        tui.callLater(-1, lambda: None)
+    with pytest.raises(TypeError):
+        tui.callEvery(10, None)
+    with pytest.raises(TypeError):
+        tui.on_resize(42)
+    with pytest.raises(ValueError):
+        tui.removeEventListener("mouseEvent", 1)
+    assert tui.removeEventListener("resize", 1) is False
+    # The first timer that is made gets the first id: nothing was added.
+    first = tui.callLater(10, lambda: None)
+    assert tui.cancelTimer(first) is True
+    assert tui.cancelTimer(first) is False
+    assert first == 1
