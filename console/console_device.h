@@ -88,7 +88,8 @@ struct ConsoleFontSize {
 
 // The only way the engine reaches the console. One implementation drives the
 // process's terminal; another lives in memory for tests. Everything except
-// readInput and wakeReader is called on the engine's thread only.
+// readInput and wakeReader is called on the engine's thread only (a size
+// change may arrive as a WindowBufferSize record: it only wakes the engine).
 class ConsoleDevice {
 public:
     virtual ~ConsoleDevice() = default;
@@ -114,6 +115,11 @@ public:
     virtual size_t readInput(ConsoleHandle input, ConsoleInputRecord* records, size_t capacity) = 0;
     // Any thread: makes a blocked (or the next) readInput return promptly.
     virtual void wakeReader() = 0;
+    // Engine thread, while no reader thread runs (a program's own turns, a
+    // message box before the loop): the records that have arrived, waiting
+    // at most `timeoutMs` for the first; wakeReader ends the wait. A device
+    // that cannot look without blocking returns 0.
+    virtual size_t pollInput(ConsoleHandle, ConsoleInputRecord*, size_t, int32_t) { return 0; }
 
     // True once after the console was taken away and given back (a terminal
     // stopped with SIGTSTP and continued): what it shows is no longer the

@@ -68,17 +68,39 @@ void readInputLoop(ConsoleDevice& device, ConsoleHandle input, InputQueue& queue
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
         }
-        for (size_t i = 0; i < count; ++i) {
-            auto event = toInputEvent(batch[i]);
-            if (!event) continue;
-            // Ctrl+C ends the loop at the next turn however much is queued.
-            if (event->type == InputEvent::Type::Keyboard &&
-                event->keyboard.eventType == KeyboardEventType::KeyDown && isCtrlC(event->keyboard))
-                queue.pushDroppingBacklog(*event);
-            else
-                queue.push(*event);
-        }
+        queueRecords(batch, count, queue);
     }
+}
+
+void queueRecords(const ConsoleInputRecord* records, size_t count, InputQueue& queue) {
+    for (size_t i = 0; i < count; ++i) {
+        auto event = toInputEvent(records[i]);
+        if (!event) {
+            if (records[i].kind == ConsoleInputRecord::Kind::WindowBufferSize) queue.wake();
+            continue;
+        }
+        // Ctrl+C ends the loop at the next turn however much is queued.
+        if (event->type == InputEvent::Type::Keyboard &&
+            event->keyboard.eventType == KeyboardEventType::KeyDown && isCtrlC(event->keyboard))
+            queue.pushDroppingBacklog(*event);
+        else
+            queue.push(*event);
+    }
+}
+
+size_t pumpInput(ConsoleDevice& device, ConsoleHandle input, InputQueue& queue, int32_t timeoutMs,
+                 int maxBatches) {
+    ConsoleInputRecord batch[kInputBatchSize];
+    size_t total = 0;
+    for (int i = 0; i < maxBatches; ++i) {
+        const size_t count =
+            std::min(device.pollInput(input, batch, kInputBatchSize, i == 0 ? timeoutMs : 0),
+                     kInputBatchSize);
+        queueRecords(batch, count, queue);
+        total += count;
+        if (count < kInputBatchSize) break;
+    }
+    return total;
 }
 
 }  // namespace vellum

@@ -24,4 +24,14 @@ std::optional<InputEvent> toInputEvent(const ConsoleInputRecord& record);
 void readInputLoop(ConsoleDevice& device, ConsoleHandle input, InputQueue& queue,
                    const std::atomic<bool>& quit, const std::atomic<bool>& stop);
 
+// Appends read records to the queue as the reader thread does; a size change
+// among them wakes whoever waits on the queue.
+void queueRecords(const ConsoleInputRecord* records, size_t count, InputQueue& queue);
+
+// The engine's own read when no reader thread runs: what the device has now
+// (waiting at most `timeoutMs` for the first record), up to `maxBatches`
+// reads, queued as the reader would. Returns how many records were read.
+size_t pumpInput(ConsoleDevice& device, ConsoleHandle input, InputQueue& queue, int32_t timeoutMs,
+                 int maxBatches);
+
 }  // namespace vellum

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -77,13 +78,60 @@ bool writeParts(int fd, iovec* parts, int count) {
     return true;
 }
 
+// A size change wakes whoever waits for input, so an idle engine redraws at
+// once instead of at the end of its wait: the handler writes to the waiting
+// device's wake pipe (write is safe in a handler) and marks the change.
+std::atomic<int> resizeWakeFd{-1};
+std::atomic<bool> resizeSignalled{false};
+struct sigaction previousResizeAction {};
+
+void onResize(int signal, siginfo_t* info, void* context) {
+    const int savedErrno = errno;
+    resizeSignalled = true;
+    const int fd = resizeWakeFd.load();
+    if (fd >= 0) {
+        char token = 'r';
+        [[maybe_unused]] ssize_t ignored = ::write(fd, &token, 1);
+    }
+    // Whoever handled the signal before keeps getting it.
+    if (previousResizeAction.sa_flags & SA_SIGINFO) {
+        if (previousResizeAction.sa_sigaction)
+            previousResizeAction.sa_sigaction(signal, info, context);
+    } else if (previousResizeAction.sa_handler != SIG_DFL &&
+               previousResizeAction.sa_handler != SIG_IGN) {
+        previousResizeAction.sa_handler(signal);
+    }
+    errno = savedErrno;
+}
+
+void watchResizes(int wakeFd) {
+    if (wakeFd < 0 || resizeWakeFd.load() >= 0) return;
+    struct sigaction action {};
+    action.sa_sigaction = onResize;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
+    if (sigaction(SIGWINCH, &action, &previousResizeAction) == 0) resizeWakeFd = wakeFd;
+}
+
+void unwatchResizes(int wakeFd) {
+    if (wakeFd < 0 || resizeWakeFd.load() != wakeFd) return;
+    struct sigaction current {};
+    // A handler installed after ours stays; ours goes only if still in place.
+    if (sigaction(SIGWINCH, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) &&
+        current.sa_sigaction == onResize)
+        sigaction(SIGWINCH, &previousResizeAction, nullptr);
+    resizeWakeFd = -1;
+}
+
 class TerminalDevice final : public ConsoleDevice {
 public:
     TerminalDevice(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {
         if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe_[0] = wakePipe_[1] = -1;
+        watchResizes(wakePipe_[1]);
     }
 
     ~TerminalDevice() override {
+        unwatchResizes(wakePipe_[1]);
         // The engine gives the terminal back in deinit; if it did not, the
         // device does it on the way out.
         if (TerminalRestore::prepared()) TerminalRestore::restore();
@@ -206,65 +254,13 @@ public:
     }
 
     size_t readInput(ConsoleHandle input, ConsoleInputRecord* records, size_t capacity) override {
-        ++readersInside_;
-        struct Leave {
-            std::atomic<int>& count;
-            ~Leave() { --count; }
-        } leave{readersInside_};
+        return readRecords(input, records, capacity, std::nullopt);
+    }
 
-        std::vector<ConsoleInputRecord> parsed;
-        char bytes[kReadChunk];
-        for (;;) {
-            if (wakeRequested_.exchange(false)) {
-                drainWakePipe();
-                return 0;
-            }
-            std::optional<Clock::time_point> deadline;
-            {
-                std::lock_guard lock(inputMutex_);
-                if (!pending_.empty()) return takePending(records, capacity);
-                deadline = parser_.deadline();
-            }
-            bool gone = inputGone_;
-            pollfd fds[2] = {{int(input), POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
-            int timeout = deadline ? millisecondsUntil(*deadline) : -1;
-            // Without a wake pipe the wake-up flag is looked at now and then.
-            if (wakePipe_[0] < 0 && (timeout < 0 || timeout > kWakePollMs)) timeout = kWakePollMs;
-            int ready = gone ? poll(fds + 1, 1, wakePipe_[0] < 0 ? kWakePollMs : -1)
-                             : poll(fds, 2, timeout);
-            if (ready < 0) {
-                // Input that cannot even be waited on counts as gone.
-                if (errno != EINTR) inputGone_ = true;
-                continue;
-            }
-            if (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
-                wakeRequested_ = false;
-                drainWakePipe();
-                return 0;
-            }
-            if (ready == 0) {
-                if (gone) continue;
-                std::lock_guard lock(inputMutex_);
-                parser_.flush(Clock::now(), parsed);
-                appendPending(parsed);
-                continue;
-            }
-            if (!gone && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
-                ssize_t count = read(int(input), bytes, sizeof bytes);
-                if (count > 0) {
-                    std::lock_guard lock(inputMutex_);
-                    parser_.feed(std::string_view(bytes, size_t(count)), Clock::now(), parsed);
-                    appendPending(parsed);
-                } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-                    // The terminal is gone: settle what is pending, then wait
-                    // only for a wake-up instead of spinning on end of file.
-                    inputGone_ = true;
-                    std::lock_guard lock(inputMutex_);
-                    parser_.flush(Clock::now() + InputParser::kEscapeDelay, parsed);
-                    appendPending(parsed);
-                }
-            }
-        }
+    size_t pollInput(ConsoleHandle input, ConsoleInputRecord* records, size_t capacity,
+                     int32_t timeoutMs) override {
+        return readRecords(input, records, capacity,
+                           Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs)));
     }
 
     void wakeReader() override {
@@ -412,6 +408,85 @@ private:
     void appendPending(std::vector<ConsoleInputRecord>& parsed) {
         pending_.insert(pending_.end(), parsed.begin(), parsed.end());
         parsed.clear();
+    }
+
+    // Blocks until records are parsed or a wake-up comes; with `end`, returns
+    // by then too (after looking at the terminal at least once).
+    size_t readRecords(ConsoleHandle input, ConsoleInputRecord* records, size_t capacity,
+                       std::optional<Clock::time_point> end) {
+        ++readersInside_;
+        struct Leave {
+            std::atomic<int>& count;
+            ~Leave() { --count; }
+        } leave{readersInside_};
+
+        std::vector<ConsoleInputRecord> parsed;
+        char bytes[kReadChunk];
+        bool looked = false;
+        for (;;) {
+            if (wakeRequested_.exchange(false)) return wokenUp(records, capacity);
+            std::optional<Clock::time_point> deadline;
+            {
+                std::lock_guard lock(inputMutex_);
+                if (!pending_.empty()) return takePending(records, capacity);
+                deadline = parser_.deadline();
+            }
+            if (end && looked && Clock::now() >= *end) return 0;
+            looked = true;
+            bool gone = inputGone_;
+            pollfd fds[2] = {{int(input), POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+            int timeout = deadline ? millisecondsUntil(*deadline) : -1;
+            // Without a wake pipe the wake-up flag is looked at now and then.
+            if (wakePipe_[0] < 0 && (timeout < 0 || timeout > kWakePollMs)) timeout = kWakePollMs;
+            int goneTimeout = wakePipe_[0] < 0 ? kWakePollMs : -1;
+            if (end) {
+                const int left = millisecondsUntil(*end);
+                timeout = timeout < 0 ? left : std::min(timeout, left);
+                goneTimeout = goneTimeout < 0 ? left : std::min(goneTimeout, left);
+            }
+            int ready = gone ? poll(fds + 1, 1, goneTimeout) : poll(fds, 2, timeout);
+            if (ready < 0) {
+                // Input that cannot even be waited on counts as gone.
+                if (errno != EINTR) inputGone_ = true;
+                continue;
+            }
+            if (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
+                wakeRequested_ = false;
+                return wokenUp(records, capacity);
+            }
+            if (ready == 0) {
+                if (gone) continue;
+                std::lock_guard lock(inputMutex_);
+                parser_.flush(Clock::now(), parsed);
+                appendPending(parsed);
+                continue;
+            }
+            if (!gone && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+                ssize_t count = read(int(input), bytes, sizeof bytes);
+                if (count > 0) {
+                    std::lock_guard lock(inputMutex_);
+                    parser_.feed(std::string_view(bytes, size_t(count)), Clock::now(), parsed);
+                    appendPending(parsed);
+                } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+                    // The terminal is gone: settle what is pending, then wait
+                    // only for a wake-up instead of spinning on end of file.
+                    inputGone_ = true;
+                    std::lock_guard lock(inputMutex_);
+                    parser_.flush(Clock::now() + InputParser::kEscapeDelay, parsed);
+                    appendPending(parsed);
+                }
+            }
+        }
+    }
+
+    // After a wake-up: a size change is handed on as a record of its own, so
+    // the engine's wait ends for it; any other wake-up returns nothing.
+    size_t wokenUp(ConsoleInputRecord* records, size_t capacity) {
+        drainWakePipe();
+        if (!resizeSignalled.exchange(false) || capacity == 0) return 0;
+        records[0] = ConsoleInputRecord{};
+        records[0].kind = ConsoleInputRecord::Kind::WindowBufferSize;
+        return 1;
     }
 
     size_t takePending(ConsoleInputRecord* records, size_t capacity) {

@@ -1,6 +1,7 @@
 #include "console/virtual_device.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace vellum {
 
@@ -204,6 +205,18 @@ void VirtualDevice::advanceCursor(std::string_view bytes) {
 size_t VirtualDevice::readInput(ConsoleHandle, ConsoleInputRecord* records, size_t capacity) {
     std::unique_lock<std::mutex> lock(inputMutex_);
     inputReady_.wait(lock, [this] { return wakePending_ || !input_.empty(); });
+    return takeInput(records, capacity);
+}
+
+size_t VirtualDevice::pollInput(ConsoleHandle, ConsoleInputRecord* records, size_t capacity,
+                                int32_t timeoutMs) {
+    std::unique_lock<std::mutex> lock(inputMutex_);
+    inputReady_.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)),
+                         [this] { return wakePending_ || !input_.empty(); });
+    return takeInput(records, capacity);
+}
+
+size_t VirtualDevice::takeInput(ConsoleInputRecord* records, size_t capacity) {
     if (input_.empty()) {
         wakePending_ = false;
         return 0;

@@ -95,8 +95,13 @@ public:
     uint32_t lastError() override { return lastError_; }
     size_t readInput(ConsoleHandle input, ConsoleInputRecord* records, size_t capacity) override;
     void wakeReader() override;
+    size_t pollInput(ConsoleHandle input, ConsoleInputRecord* records, size_t capacity,
+                     int32_t timeoutMs) override;
 
 private:
+    // With inputMutex_ held: takes up to `capacity` queued records, or the
+    // pending wake-up.
+    size_t takeInput(ConsoleInputRecord* records, size_t capacity);
     bool fails(Op op);
     void advanceCursor(std::string_view bytes);
     static size_t lastCursorPosition(std::string_view bytes);

@@ -168,27 +168,51 @@ public:
             HANDLE waitFor[2] = {wakeEvent_, h};
             const DWORD woke = WaitForMultipleObjects(2, waitFor, FALSE, INFINITE);
             if (woke == WAIT_OBJECT_0) return 0;
-            INPUT_RECORD batch[kMaxRecordsPerRead];
-            DWORD count = 0;
-            const DWORD wanted = DWORD(std::min<size_t>(capacity, kMaxRecordsPerRead));
-            if (woke != WAIT_OBJECT_0 + 1 || !ReadConsoleInputW(h, batch, wanted, &count)) {
+            if (woke != WAIT_OBJECT_0 + 1 || !readRecords(h, capacity)) {
                 // Input that cannot be waited on or read: wait only for the
                 // wake-up instead of spinning on the failure.
                 WaitForSingleObject(wakeEvent_, INFINITE);
                 return 0;
             }
-            for (DWORD i = 0; i < count; ++i) convert(batch[i]);
         }
-        const size_t taken = std::min(capacity, pending_.size());
-        std::copy_n(pending_.begin(), taken, records);
-        pending_.erase(pending_.begin(), pending_.begin() + ptrdiff_t(taken));
-        return taken;
+        return takePending(records, capacity);
+    }
+
+    size_t pollInput(ConsoleHandle input, ConsoleInputRecord* records, size_t capacity,
+                     int32_t timeoutMs) override {
+        HANDLE h = toHandle(input);
+        const ULONGLONG end = GetTickCount64() + ULONGLONG(std::max<int32_t>(0, timeoutMs));
+        while (pending_.empty()) {
+            const ULONGLONG now = GetTickCount64();
+            const DWORD wait = now >= end ? 0 : DWORD(end - now);
+            HANDLE waitFor[2] = {wakeEvent_, h};
+            const DWORD woke = WaitForMultipleObjects(2, waitFor, FALSE, wait);
+            if (woke != WAIT_OBJECT_0 + 1 || !readRecords(h, capacity)) return 0;
+        }
+        return takePending(records, capacity);
     }
 
     void wakeReader() override { SetEvent(wakeEvent_); }
 
 private:
     bool isInputHandle(HANDLE h) const { return h == inputHandle_; }
+
+    // One read of the console's records into pending_ (some may be dropped).
+    bool readRecords(HANDLE h, size_t capacity) {
+        INPUT_RECORD batch[kMaxRecordsPerRead];
+        DWORD count = 0;
+        const DWORD wanted = DWORD(std::min<size_t>(capacity, kMaxRecordsPerRead));
+        if (!ReadConsoleInputW(h, batch, wanted, &count)) return false;
+        for (DWORD i = 0; i < count; ++i) convert(batch[i]);
+        return true;
+    }
+
+    size_t takePending(ConsoleInputRecord* records, size_t capacity) {
+        const size_t taken = std::min(capacity, pending_.size());
+        std::copy_n(pending_.begin(), taken, records);
+        pending_.erase(pending_.begin(), pending_.begin() + ptrdiff_t(taken));
+        return taken;
+    }
 
     HWND consoleWindow() {
         if (!windowFetched_) {

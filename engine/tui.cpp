@@ -90,6 +90,24 @@ void startReader(Tui::State& st) {
                     std::ref(st.inputQueue), std::cref(st.quitRequested), std::cref(st.readerStop));
 }
 
+// Outside loop no reader thread runs: a turn reads what arrived since the
+// last one itself, on the engine's thread and only while it runs, so a
+// program that reads the terminal between its turns keeps its keys.
+bool readsOwnInput(const Tui::State& st) {
+    return !st.inputThread.joinable() && st.session.initialized();
+}
+
+void readOwnInput(Tui::State& st, int32_t timeoutMs) {
+    pumpInput(*st.device, st.session.inputHandle(), st.inputQueue, timeoutMs, kOwnInputBatches);
+}
+
+// Ends an idle wait early, whether it waits on the queue (a reader runs) or
+// on the device itself.
+void wakeIdleWait(Tui::State& st) {
+    st.inputQueue.wake();
+    st.device->wakeReader();
+}
+
 bool isPinned(const Tui::State& st, Widget* widget) {
     return std::find(st.pinnedRoots.begin(), st.pinnedRoots.end(), widget) != st.pinnedRoots.end();
 }
@@ -107,6 +125,8 @@ void paceEfficiently(Tui::State& st, bool active) {
             blockingWait(st, [&st, wait] {
                 if (st.clock.wait) {
                     st.clock.wait(wait);
+                } else if (readsOwnInput(st)) {
+                    readOwnInput(st, int32_t(wait));
                 } else {
                     st.inputQueue.waitFor(wait);
                 }
@@ -241,6 +261,7 @@ void Tui::processEvents() {
         st.decoder.startClickTimer(now);
     }
     if (st.signalCheck) st.signalCheck();
+    if (readsOwnInput(st)) readOwnInput(st, 0);
 
     // Whether this turn had anything to do besides drawing the same frame.
     bool active = handleQueuedInput(*this, st);
@@ -424,7 +445,7 @@ int32_t Tui::callLater(int64_t milliseconds, std::function<void()> callback) {
     const int32_t id =
         st.timers.add(st.clock.steady(), milliseconds, std::nullopt, std::move(callback));
     // An idle engine waits until its earliest timer: let it see this one.
-    st.inputQueue.wake();
+    wakeIdleWait(st);
     return id;
 }
 
@@ -433,7 +454,7 @@ int32_t Tui::callEvery(int64_t milliseconds, std::function<void()> callback) {
     State& st = *state_;
     const int32_t id =
         st.timers.add(st.clock.steady(), milliseconds, milliseconds, std::move(callback));
-    st.inputQueue.wake();
+    wakeIdleWait(st);
     return id;
 }
 

@@ -101,5 +101,8 @@ inline constexpr int64_t kInputBudget = 50;
 // Efficient engines: quiet turns in a row before waiting longer, and how long.
 inline constexpr int kQuietTurnsBeforeIdle = 3;
 inline constexpr int64_t kIdleWait = 100;
+// Reads of the console per turn when the engine reads input itself: a
+// terminal that never stops sending cannot hold a turn.
+inline constexpr int kOwnInputBatches = 16;
 
 }  // namespace vellum

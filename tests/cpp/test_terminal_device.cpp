@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -20,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/input_reader.h"
 #include "console/terminal_device.h"
 #include "console/terminal_restore.h"
 
@@ -254,6 +256,75 @@ TEST(TerminalDevice, ReadsKeysAndMouseAndWakesOnRequest) {
     EXPECT_EQ(device->readInput(pty.slave, records, 128), 0u);
 
     ASSERT_TRUE(device->setConsoleMode(pty.slave, saved));
+}
+
+TEST(TerminalDevice, PollingReadsWhatHasArrivedWithoutWaitingForMore) {
+    Pty pty;
+    auto device = pty.device();
+    uint32_t saved = 0;
+    ASSERT_TRUE(device->getConsoleMode(pty.slave, saved));
+    ASSERT_TRUE(device->setConsoleMode(pty.slave, kInputModeMouseRaw));
+    ConsoleInputRecord records[128];
+
+    // Nothing typed: a poll returns nothing instead of blocking.
+    EXPECT_EQ(device->pollInput(pty.slave, records, 128, 0), 0u);
+
+    // What was typed before the poll comes out of it; a half sequence stays
+    // with the parser, and the rest completes it on a later poll.
+    pty.send("ab\x1b[");
+    size_t count = 0;
+    for (int i = 0; i < 50 && count < 4; ++i)
+        count += device->pollInput(pty.slave, records + count, 128 - count, 20);
+    EXPECT_EQ(keys(records, count), (std::vector<std::pair<int, int>>{{'A', 'a'}, {'B', 'b'}}));
+    pty.send("A");
+    count = 0;
+    for (int i = 0; i < 50 && count < 2; ++i)
+        count += device->pollInput(pty.slave, records + count, 128 - count, 20);
+    EXPECT_EQ(keys(records, count), (std::vector<std::pair<int, int>>{{38, 0}}));
+
+    // A wake-up ends a waiting poll.
+    std::thread poller([&] { EXPECT_EQ(device->pollInput(pty.slave, records, 128, 60000), 0u); });
+    device->wakeReader();
+    poller.join();
+
+    ASSERT_TRUE(device->setConsoleMode(pty.slave, saved));
+}
+
+TEST(TerminalDevice, ASizeChangeEndsAReadAsAWindowSizeRecord) {
+    Pty pty;
+    auto device = pty.device();
+    ConsoleInputRecord records[8];
+    std::atomic<bool> reading{false};
+    std::atomic<bool> done{false};
+    size_t count = 0;
+    std::thread reader([&] {
+        reading = true;
+        count = device->readInput(pty.slave, records, 8);
+        done = true;
+    });
+    while (!reading) std::this_thread::yield();
+    ASSERT_EQ(kill(getpid(), SIGWINCH), 0);
+    // Without the signal's wake-up the read would go on; after a generous
+    // while a plain wake-up ends it, and the count below tells the two apart.
+    for (int i = 0; i < 1000 && !done; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!done) device->wakeReader();
+    reader.join();
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(records[0].kind, ConsoleInputRecord::Kind::WindowBufferSize);
+
+    // Handed to the queue, the record queues nothing and wakes a waiting
+    // engine: the wait below ends before any record or timeout.
+    auto queue = std::make_shared<InputQueue>();
+    queueRecords(records, 1, *queue);
+    EXPECT_EQ(queue->size(), 0u);
+    std::thread late([queue] {
+        std::this_thread::sleep_for(std::chrono::seconds(30));
+        queue->push(InputEvent{});
+    });
+    late.detach();
+    queue->waitFor(60000);
+    EXPECT_EQ(queue->size(), 0u) << "the wait ended only for a later record";
 }
 
 TEST(TerminalDevice, GlyphWidthComesFromTheCursorReport) {

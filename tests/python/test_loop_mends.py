@@ -64,6 +64,61 @@ def test_sigint_ends_loop_with_keyboard_interrupt(run, efficient):
     p.assert_terminal_given_back()
 
 
+@pytest.mark.parametrize("efficient", [False, True])
+def test_a_programs_own_turns_receive_keys_and_clicks(run, efficient):
+    # No loop() runs: the program's own processEvents turns read the terminal.
+    p = run("""
+        tui = vellum.Tui(efficient=%s)
+        tui.init()
+        try:
+            field = vellum.LineTextInput()
+            field.setGeometry(vellum.Rect(0, 10, 20, 1))
+            button = vellum.Button("Done")
+            button.setGeometry(vellum.Rect(0, 12, 8, 1))
+            done = []
+            button.on_click(lambda: done.append(field.getText()))
+            field.show()
+            button.show()
+            tui.focusWidget(field)
+            report("ready")
+            while not done:
+                tui.processEvents()
+            report("typed", done[0])
+        finally:
+            tui.deinit()
+    """ % efficient)
+    p.wait_for_report(lambda r: r == ["ready"])
+    p.wait_for_text("Done")
+    p.send("h\u00e9!")
+    p.wait_until(lambda: p.rows()[10].startswith("h") and "!" in p.rows()[10])
+    p.click(*p.find("Done"))
+    assert p.wait_for_report(lambda r: r[0] == "typed") == ["typed", "h\u00e9!"]
+    assert p.finish()[0] == 0
+
+
+@pytest.mark.parametrize("answer, expected", [("ctrl+c", -1), ("click OK", 0), ("enter", 0)])
+def test_a_message_box_before_loop_is_answered_from_the_terminal(run, answer, expected):
+    p = run("""
+        tui = vellum.Tui()
+        tui.init()
+        try:
+            report("box", vellum.MessageBoxWindow.information("Box", "before the loop", ["OK"]))
+        finally:
+            tui.deinit()
+    """)
+    p.wait_for_text("before the loop")
+    p.pump(0.2)
+    if answer == "ctrl+c":
+        p.send("\x03")
+    elif answer == "enter":
+        p.send("\r")
+    else:
+        p.click(*p.find("OK"))
+    assert p.wait_for_report() == ["box", expected]
+    assert p.finish()[0] == 0
+    p.assert_terminal_given_back()
+
+
 def test_a_waiting_box_stays_on_top_of_a_window_clicked_under_it(run):
     p = run("""
         tui = vellum.Tui()

@@ -75,9 +75,11 @@ def test_timers_keep_firing_while_a_message_box_waits(run):
     assert p.finish()[0] == 0
 
 
-def test_the_resize_callback_gets_the_new_size_and_places_widgets(run):
+@pytest.mark.parametrize("efficient", [False, True])
+def test_the_resize_callback_gets_the_new_size_and_places_widgets(run, efficient):
+    # An efficient engine idles in a long wait by then: the size change ends it.
     p = run("""
-        tui = vellum.Tui()
+        tui = vellum.Tui(efficient=%s)
         tui.init()
         try:
             corner = vellum.Label("SW")
@@ -90,7 +92,7 @@ def test_the_resize_callback_gets_the_new_size_and_places_widgets(run):
             tui.loop()
         finally:
             tui.deinit()
-    """)
+    """ % efficient)
     p.wait_until(lambda: p.rows()[23].startswith("SW"))
     p.resize(60, 20)
     assert p.wait_for_report() == ["resize", 60, 20]
