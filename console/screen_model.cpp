@@ -82,6 +82,9 @@ void ScreenModel::sequence(char final, std::string_view params) {
             std::clamp((numbers.size() > 0 && numbers[0] > 0 ? numbers[0] : 1) - 1, 0, height_ - 1);
         cursorX_ =
             std::clamp((numbers.size() > 1 && numbers[1] > 0 ? numbers[1] : 1) - 1, 0, width_ - 1);
+    } else if (final == 'C') {
+        const int columns = numbers.empty() || numbers[0] == 0 ? 1 : numbers[0];
+        cursorX_ = std::min(cursorX_ + columns, width_ - 1);
     } else if (final == 'J' && !numbers.empty() && numbers[0] == 2) {
         for (ModelCell& c : cells_) c = ModelCell{Cell{" ", fg_, bg_}};
     } else if (final == 'm') {
@@ -107,12 +110,15 @@ void ScreenModel::text(std::string_view ch) {
     }
     if (cursorY_ >= height_) return;
 
-    // Overwriting half of a wide character blanks its other half.
+    // Overwriting half of a wide character blanks its other half: the left
+    // half of one whose right half is the first cell written, the right half
+    // of one whose left half is the last cell written.
     ModelCell& target = cells_[index(cursorX_, cursorY_)];
+    const int last = cursorX_ + columns - 1;
     if (target.rightHalf && cursorX_ > 0)
         cells_[index(cursorX_ - 1, cursorY_)] = ModelCell{Cell{" ", fg_, bg_}};
-    if (target.wide && columns == 1 && cursorX_ + 1 < width_)
-        cells_[index(cursorX_ + 1, cursorY_)] = ModelCell{Cell{" ", fg_, bg_}};
+    if (cells_[index(last, cursorY_)].wide && last + 1 < width_ && !(columns == 2 && target.wide))
+        cells_[index(last + 1, cursorY_)] = ModelCell{Cell{" ", fg_, bg_}};
 
     target = ModelCell{Cell{std::string(ch), fg_, bg_}, columns == 2, false};
     if (columns == 2)

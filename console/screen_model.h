@@ -9,10 +9,11 @@
 
 namespace vellum {
 
-// What a terminal shows after the bytes the engine wrote: cursor positioning,
-// 24-bit colours, full clears and UTF-8 text, each character taking the
+// What a terminal shows after the bytes the engine wrote: cursor positioning
+// and forward moves, 24-bit colours, full clears and UTF-8 text, each character taking the
 // columns the terminal gives it (the frame encoder's own CellWidth). The
-// screen of the in-memory console, read back by the testing pilot.
+// screen of the in-memory console, read back by the testing pilot and the
+// library's own tests.
 class ScreenModel {
 public:
     struct Cell {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/cell_width.h"
 #include "console/input_reader.h"
 #include "engine/tui_probe.h"
 
@@ -54,8 +53,12 @@ ScreenHarness::ScreenHarness(int16_t width, int16_t height)
     : ScreenHarness(width, height, Options{}) {}
 
 ScreenHarness::ScreenHarness(int16_t width, int16_t height, Options options)
-    : width_(width), height_(height), options_(options), now_(options.startTime) {
-    cells_.resize(size_t(width_) * size_t(height_));
+    : width_(width),
+      height_(height),
+      options_(options),
+      now_(options.startTime),
+      model_(width, height) {
+    model_.setGlyphWidths(options.radioWidth, options.arrowWidth);
     auto device = std::make_unique<VirtualDevice>(width, height);
     for (const char* glyph : {"\xE2\x97\x8F", "\xE2\x97\x8B"})
         device->setGlyphWidth(glyph, options.radioWidth);
@@ -95,7 +98,8 @@ std::vector<std::string> ScreenHarness::region(int x, int y, int width, int heig
     std::vector<std::string> rows;
     for (int row = y; row < y + height && row < height_; ++row) {
         std::string text;
-        for (int col = x; col < x + width && col < width_; ++col) text += at(col, row).cell.text;
+        for (int col = x; col < x + width && col < width_; ++col)
+            text += model_.cell(col, row).text;
         rows.push_back(std::move(text));
     }
     return rows;
@@ -103,7 +107,7 @@ std::vector<std::string> ScreenHarness::region(int x, int y, int width, int heig
 
 ScreenCell ScreenHarness::cell(int x, int y) {
     readOutput();
-    return at(x, y).cell;
+    return model_.cell(x, y);
 }
 
 // --- input -------------------------------------------------------------------
@@ -216,90 +220,7 @@ void ScreenHarness::type(std::string_view text) {
 
 void ScreenHarness::readOutput() {
     const auto& writes = device_->writes();
-    for (; writesRead_ < writes.size(); ++writesRead_) {
-        std::string_view bytes = writes[writesRead_];
-        size_t i = 0;
-        while (i < bytes.size()) {
-            const auto b = static_cast<unsigned char>(bytes[i]);
-            if (b == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-                size_t j = i + 2;
-                while (j < bytes.size() && !(bytes[j] >= 0x40 && bytes[j] <= 0x7E)) ++j;
-                if (j >= bytes.size()) break;
-                applySequence(bytes[j], bytes.substr(i + 2, j - i - 2));
-                i = j + 1;
-                continue;
-            }
-            size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-            if (len > bytes.size() - i) len = bytes.size() - i;
-            writeText(bytes.substr(i, len));
-            i += len;
-        }
-    }
-}
-
-void ScreenHarness::applySequence(char final, std::string_view params) {
-    std::vector<int> numbers;
-    int value = 0;
-    bool any = false;
-    for (char c : params) {
-        if (c == ';') {
-            numbers.push_back(any ? value : 0);
-            value = 0;
-            any = false;
-        } else if (c >= '0' && c <= '9') {
-            value = value * 10 + (c - '0');
-            any = true;
-        }
-    }
-    if (any || !params.empty()) numbers.push_back(any ? value : 0);
-    if (!params.empty() && params[0] == '?') return;  // private modes do not draw
-
-    if (final == 'H') {
-        cursorY_ = (numbers.size() > 0 && numbers[0] > 0 ? numbers[0] : 1) - 1;
-        cursorX_ = (numbers.size() > 1 && numbers[1] > 0 ? numbers[1] : 1) - 1;
-        if (cursorY_ >= height_) cursorY_ = height_ - 1;
-        if (cursorX_ >= width_) cursorX_ = width_ - 1;
-    } else if (final == 'C') {
-        const int columns = numbers.empty() || numbers[0] == 0 ? 1 : numbers[0];
-        cursorX_ = std::min(cursorX_ + columns, width_ - 1);
-    } else if (final == 'J' && !numbers.empty() && numbers[0] == 2) {
-        for (ModelCell& c : cells_) c = ModelCell{ScreenCell{" ", fg_, bg_}};
-    } else if (final == 'm') {
-        if (numbers.empty() || (numbers.size() == 1 && numbers[0] == 0)) {
-            fg_ = Color(255, 255, 255);
-            bg_ = Color(0, 0, 0);
-        } else if (numbers.size() == 10 && numbers[0] == 48 && numbers[5] == 38) {
-            bg_ = Color(uint8_t(numbers[2]), uint8_t(numbers[3]), uint8_t(numbers[4]));
-            fg_ = Color(uint8_t(numbers[7]), uint8_t(numbers[8]), uint8_t(numbers[9]));
-        }
-    }
-}
-
-void ScreenHarness::writeText(std::string_view ch) {
-    Utf8Char u8c;
-    for (size_t k = 0; k < ch.size() && k < 4; ++k) u8c.bytes[k] = ch[k];
-    CellWidth widths;
-    widths.setGlyphWidths(options_.radioWidth, options_.arrowWidth);
-    const int columns = widths.columns(u8c) == 2 ? 2 : 1;
-
-    if (cursorX_ + columns > width_) {  // the terminal wraps before the character
-        cursorX_ = 0;
-        ++cursorY_;
-    }
-    if (cursorY_ >= height_) return;
-
-    // Overwriting half of a wide character blanks its other half: the left
-    // half of one whose right half is the first cell written, the right half
-    // of one whose left half is the last cell written.
-    ModelCell& target = at(cursorX_, cursorY_);
-    const int last = cursorX_ + columns - 1;
-    if (target.rightHalf && cursorX_ > 0) at(cursorX_ - 1, cursorY_) = ModelCell{{" ", fg_, bg_}};
-    if (at(last, cursorY_).wide && last + 1 < width_ && !(columns == 2 && target.wide))
-        at(last + 1, cursorY_) = ModelCell{{" ", fg_, bg_}};
-
-    target = ModelCell{{std::string(ch), fg_, bg_}, columns == 2, false};
-    if (columns == 2) at(cursorX_ + 1, cursorY_) = ModelCell{{"", fg_, bg_}, false, true};
-    cursorX_ += columns;
+    for (; writesRead_ < writes.size(); ++writesRead_) model_.feed(writes[writesRead_]);
 }
 
 }  // namespace vellum

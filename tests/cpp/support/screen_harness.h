@@ -7,18 +7,16 @@
 #include <vector>
 
 #include "console/console_device.h"
+#include "console/screen_model.h"
 #include "console/virtual_device.h"
 #include "core/color.h"
 #include "engine/tui.h"
 
 namespace vellum {
 
-// One cell of the screen as a terminal would show it.
-struct ScreenCell {
-    std::string text;  // the character; "" for the right half of a wide one
-    Color fg{255, 255, 255};
-    Color bg{0, 0, 0};
-};
+// One cell of the screen as a terminal would show it: the character ("" for
+// the right half of a wide one) and its colours.
+using ScreenCell = ScreenModel::Cell;
 
 // An engine running on an in-memory console of a given size, for tests.
 //
@@ -29,9 +27,9 @@ struct ScreenCell {
 //   EXPECT_EQ(h.region(2, 7, 5, 2), (std::vector<std::string>{"hello", "     "}));
 //
 // Screens are read back from the bytes the engine actually wrote to the
-// console, through a small terminal model (cursor positions, 24-bit colours,
-// UTF-8 text; a wide character takes two cells and its right half reads as
-// nothing). Rows 0-5 hold the engine's statistics overlay, so tests usually
+// console, through the library's terminal model (cursor positions, 24-bit
+// colours, UTF-8 text; a wide character takes two cells and its right half
+// reads as nothing). Rows 0-5 hold the engine's statistics overlay, so tests usually
 // place widgets below it or look at a region.
 //
 // Input goes the whole way: each helper builds console input records, turns
@@ -103,8 +101,6 @@ public:
 private:
     void postMouse(int16_t x, int16_t y, uint32_t flags, int16_t wheelDelta = 0);
     void readOutput();
-    void writeText(std::string_view ch);
-    void applySequence(char final, std::string_view params);
 
     int16_t width_;
     int16_t height_;
@@ -117,19 +113,8 @@ private:
     bool left_ = false;
     bool right_ = false;
 
-    // Terminal model.
-    struct ModelCell {
-        ScreenCell cell{" ", {255, 255, 255}, {0, 0, 0}};
-        bool wide = false;
-        bool rightHalf = false;
-    };
-    std::vector<ModelCell> cells_;
+    ScreenModel model_;
     size_t writesRead_ = 0;
-    int cursorX_ = 0;
-    int cursorY_ = 0;
-    Color fg_{255, 255, 255};
-    Color bg_{0, 0, 0};
-    ModelCell& at(int x, int y) { return cells_[size_t(y) * size_t(width_) + size_t(x)]; }
 };
 
 }  // namespace vellum
