@@ -95,8 +95,8 @@ class Session:
         raise RuntimeError(f"{text!r} is not on the screen")
 
     def close_debug_window(self):
-        """Closes the engine's debug window, where it shows one, by the red
-        close button at the right end of its title bar."""
+        """Closes the engine's debug window, where a program shows one, by the
+        red close button at the right end of its title bar."""
         try:
             _, y = self.find("调试终端")
         except RuntimeError:
@@ -187,10 +187,7 @@ def play_step3(session):
 
 
 def play_step4(session):
-    # The field has the focus from the start, unless closing the debug window
-    # (a click) took it: a click puts it back.
-    x, y = session.find("Add")
-    tap(session, x - 20, y)
+    # The keyboard alone: the field has the focus from the start.
     session.send(b"Water plants")
     session.send(b"\r")
     for key in (b"\t", b"\t", b"\x1b[A", b"\r"):
