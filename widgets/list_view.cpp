@@ -8,6 +8,7 @@
 #include "core/key.h"
 #include "core/utf8.h"
 #include "widgets/painter.h"
+#include "widgets/scroll_bar.h"
 #include "widgets/widget_host.h"
 
 namespace vellum {
@@ -18,20 +19,7 @@ const Color kText(255, 255, 255);
 const Color kBackground(30, 30, 30);
 const Color kSelected(80, 80, 80);
 const Color kSelectedMarked(0, 110, 200);
-const Color kTrackColor(100, 100, 100);
-const Color kThumbColor(200, 200, 200);
-const Color kArrowColor(255, 255, 255);
-constexpr int kBarWidth = 2;
-constexpr int kWheelStep = 3;
 const char* const kOutOfRange = "item index out of range";
-
-// An arrow glyph the terminal draws one column wide is followed by a space,
-// so every arrow covers two columns, as in the scroll widget.
-std::string arrowText(const Utf8Char& glyph) {
-    std::string text(glyph.bytes, size_t(glyph.length()));
-    if (measuredArrowGlyphWidth() != 2) text += ' ';
-    return text;
-}
 
 // Only the first line of an item is shown.
 std::string_view firstLine(const std::string& text) {
@@ -196,15 +184,15 @@ EventProcessResult ListView::mouseEvent(const MouseEvent& event) {
     Widget::mouseEvent(event);
     if (!guard.alive()) return EventProcessResult::Finished;
     const Rect g = geometry();
-    const bool onBar = hasScrollBar_() && event.x >= g.width - kBarWidth;
+    const bool onBar = hasScrollBar_() && event.x >= g.width - scroll_bar::kWidth;
     const int64_t row = int64_t(top_) + event.y;
     const int64_t at = selected_;
     switch (event.eventType) {
         case MouseEventType::WheelUp:
-            select_(at < 0 ? 0 : at - kWheelStep);
+            select_(at < 0 ? 0 : at - scroll_bar::kWheelStep);
             return EventProcessResult::Finished;
         case MouseEventType::WheelDown:
-            select_(at + kWheelStep);
+            select_(at + scroll_bar::kWheelStep);
             return EventProcessResult::Finished;
         case MouseEventType::Click:
             if (onBar) {
@@ -238,7 +226,7 @@ void ListView::draw() {
     const Rect g = geometry();
     const int h = g.height;
     const bool bar = hasScrollBar_();
-    const int textWidth = std::max(g.width - (bar ? kBarWidth : 0), 0);
+    const int textWidth = std::max(g.width - (bar ? scroll_bar::kWidth : 0), 0);
     painter.fill(Rect(0, 0, g.width, g.height), kBackground);
     WidgetHost* host = WidgetHost::current();
     const bool marked = host != nullptr && host->hasFocusMark(this);
@@ -258,20 +246,8 @@ void ListView::draw() {
         painter.drawText(Rect(0, row, static_cast<int16_t>(textWidth), 1), text, kText);
     }
 
-    if (!bar || h < 1) return;
-    const auto x = static_cast<int16_t>(g.width - kBarWidth);
-    painter.fill(Rect(x, 1, kBarWidth, static_cast<int16_t>(std::max(h - 2, 0))), kTrackColor);
-    painter.drawText(Rect(x, 0, kBarWidth, 1), arrowText(ARROW_UP), kArrowColor, kTrackColor);
-    painter.drawText(Rect(x, static_cast<int16_t>(h - 1), kBarWidth, 1), arrowText(ARROW_DOWN),
-                     kArrowColor, kTrackColor);
-    const int64_t track = h - 2;
-    if (track <= 0) return;
-    const int64_t thumbLen = std::max<int64_t>(1, track * h / count);
-    const int64_t scrollRange = std::max<int64_t>(count - h, 1);
-    const int64_t thumbPos = (track - thumbLen) * top_ / scrollRange;
-    painter.fill(
-        Rect(x, static_cast<int16_t>(thumbPos + 1), kBarWidth, static_cast<int16_t>(thumbLen)),
-        kThumbColor);
+    if (bar)
+        scroll_bar::drawVertical(painter, int16_t(g.width - scroll_bar::kWidth), h, count, top_);
 }
 
 }  // namespace vellum

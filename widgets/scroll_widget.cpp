@@ -9,6 +9,7 @@
 #include "core/utf8.h"
 #include "core/utf8_char.h"
 #include "widgets/painter.h"
+#include "widgets/scroll_bar.h"
 #include "widgets/widget_host.h"
 
 namespace vellum {
@@ -18,22 +19,14 @@ int ScrollWidget::horizontalDragAnchor = -1;
 
 namespace {
 
-const Color kTrackColor(100, 100, 100);
-const Color kThumbColor(200, 200, 200);
-// The thumbs of a scroll widget focused from the keyboard.
-const Color kFocusThumbColor(90, 160, 255);
-const Color kArrowColor(255, 255, 255);
+using scroll_bar::arrowText;
+using scroll_bar::kArrowColor;
+using scroll_bar::kFocusThumbColor;
+using scroll_bar::kThumbColor;
+using scroll_bar::kTrackColor;
 
 int toInt(long long value) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
-// Every arrow button covers two columns: a glyph the terminal draws one column
-// wide is followed by a space.
-std::string arrowText(const Utf8Char& glyph) {
-    std::string text(glyph.bytes, size_t(glyph.length()));
-    if (measuredArrowGlyphWidth() != 2) text += ' ';
-    return text;
 }
 
 // The offset a thumb dragged to `thumbPos` stands for. When the thumb fills

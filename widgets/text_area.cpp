@@ -6,6 +6,7 @@
 #include "core/key.h"
 #include "core/utf8.h"
 #include "widgets/painter.h"
+#include "widgets/scroll_bar.h"
 #include "widgets/widget_host.h"
 
 namespace vellum {
@@ -15,23 +16,10 @@ namespace {
 const Color kField(200, 200, 200);
 const Color kFieldMarked(255, 255, 255);
 const Color kText(0, 0, 0);
-const Color kTrackColor(100, 100, 100);
-const Color kThumbColor(200, 200, 200);
-const Color kArrowColor(255, 255, 255);
-constexpr int kBarWidth = 2;
-constexpr int kWheelStep = 3;
 const Utf8Char kSpace(' ');
 
 int width(const Utf8Char& c) {
     return std::max<int>(getPrintWidth(c), 1);
-}
-
-// An arrow glyph the terminal draws one column wide is followed by a space,
-// so every arrow covers two columns, as in the scroll widget.
-std::string arrowText(const Utf8Char& glyph) {
-    std::string text(glyph.bytes, size_t(glyph.length()));
-    if (measuredArrowGlyphWidth() != 2) text += ' ';
-    return text;
 }
 
 // Text split into lines of characters; "\r\n" is one break and zero bytes
@@ -183,7 +171,7 @@ void TextArea::changed_() {
 }
 
 int TextArea::textWidth_() const {
-    return std::max(geometry().width - kBarWidth, 1);
+    return std::max(geometry().width - scroll_bar::kWidth, 1);
 }
 
 const std::vector<TextArea::Row>& TextArea::rows_() const {
@@ -419,13 +407,13 @@ EventProcessResult TextArea::mouseEvent(const MouseEvent& event) {
     };
     switch (event.eventType) {
         case MouseEventType::WheelUp:
-            scroll(-kWheelStep);
+            scroll(-scroll_bar::kWheelStep);
             return EventProcessResult::Finished;
         case MouseEventType::WheelDown:
-            scroll(kWheelStep);
+            scroll(scroll_bar::kWheelStep);
             return EventProcessResult::Finished;
         case MouseEventType::Click: {
-            if (event.x >= g.width - kBarWidth) {
+            if (event.x >= g.width - scroll_bar::kWidth) {
                 if (event.y <= 0) {
                     scroll(-1);
                 } else if (event.y >= g.height - 1) {
@@ -488,17 +476,7 @@ void TextArea::draw() {
         }
     }
 
-    if (h < 1) return;
-    const auto x = int16_t(g.width - kBarWidth);
-    painter.fill(Rect(x, 1, kBarWidth, int16_t(std::max(h - 2, 0))), kTrackColor);
-    painter.drawText(Rect(x, 0, kBarWidth, 1), arrowText(ARROW_UP), kArrowColor, kTrackColor);
-    painter.drawText(Rect(x, int16_t(h - 1), kBarWidth, 1), arrowText(ARROW_DOWN), kArrowColor,
-                     kTrackColor);
-    const int64_t track = h - 2;
-    if (track <= 0 || rowCount <= h) return;
-    const int64_t thumbLen = std::max<int64_t>(1, track * h / rowCount);
-    const int64_t thumbPos = (track - thumbLen) * topRow_ / (rowCount - h);
-    painter.fill(Rect(x, int16_t(thumbPos + 1), kBarWidth, int16_t(thumbLen)), kThumbColor);
+    scroll_bar::drawVertical(painter, int16_t(g.width - scroll_bar::kWidth), h, rowCount, topRow_);
 }
 
 }  // namespace vellum
