@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,14 @@ struct ColorKey {
     char mark;
     Color color;
 };
+
+// `width` x `height` cells from (x, y) as rows of marks, one per cell: the
+// mark of the key whose colour colorAt(column, row) gives, or '?' for a colour
+// the keys do not name. Lets a test state which cells carry which colour as a
+// short picture.
+std::vector<std::string> colorPicture(int x, int y, int width, int height,
+                                      const std::vector<ColorKey>& keys,
+                                      const std::function<Color(int, int)>& colorAt);
 
 // The canvas as rows of text, one string per row, for comparing screens as
 // short pictures. Each cell contributes its character's bytes; the empty right

@@ -9,26 +9,9 @@ namespace vellum::testing {
 
 namespace {
 
-template <typename Pick>
-std::vector<std::string> picture(const Canvas& canvas, int x, int y, int width, int height,
-                                 const std::vector<ColorKey>& keys, Pick pick) {
-    std::vector<std::string> rows;
-    for (int row = y; row < y + height && row < canvas.height(); ++row) {
-        std::string marks;
-        for (int col = x; col < x + width && col < canvas.width(); ++col) {
-            const Color c = pick(canvas.at(col, row));
-            char mark = '?';
-            for (const ColorKey& key : keys) {
-                if (key.color == c) {
-                    mark = key.mark;
-                    break;
-                }
-            }
-            marks += mark;
-        }
-        rows.push_back(std::move(marks));
-    }
-    return rows;
+// The part of a `length`-cell run from `start` that lies before `limit`.
+int clipped(int start, int length, int limit) {
+    return std::max(0, std::min(start + length, limit) - start);
 }
 
 }  // namespace
@@ -83,14 +66,16 @@ TestHost::Cell TestHost::cell(int x, int y) const {
 
 std::vector<std::string> TestHost::backgroundPicture(int x, int y, int width, int height,
                                                      const std::vector<ColorKey>& keys) const {
-    return picture(*frame_, x, y, width, height, keys,
-                   [](const Pixel& p) { return p.backgroundColor; });
+    return colorPicture(x, y, clipped(x, width, frame_->width()),
+                        clipped(y, height, frame_->height()), keys,
+                        [this](int col, int row) { return frame_->at(col, row).backgroundColor; });
 }
 
 std::vector<std::string> TestHost::foregroundPicture(int x, int y, int width, int height,
                                                      const std::vector<ColorKey>& keys) const {
-    return picture(*frame_, x, y, width, height, keys,
-                   [](const Pixel& p) { return p.foregroundColor; });
+    return colorPicture(x, y, clipped(x, width, frame_->width()),
+                        clipped(y, height, frame_->height()), keys,
+                        [this](int col, int row) { return frame_->at(col, row).foregroundColor; });
 }
 
 void TestHost::addRootWidget(Widget* widget) {

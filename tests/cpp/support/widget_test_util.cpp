@@ -2,40 +2,16 @@
 
 namespace vellum::testing {
 
-namespace {
-
-template <typename Pick>
-std::vector<std::string> picture(ScreenHarness& h, int x, int y, int width, int height,
-                                 const std::vector<ColorKey>& keys, Pick pick) {
-    std::vector<std::string> rows;
-    for (int row = y; row < y + height; ++row) {
-        std::string marks;
-        for (int col = x; col < x + width; ++col) {
-            const Color c = pick(h.cell(col, row));
-            char mark = '?';
-            for (const ColorKey& key : keys) {
-                if (key.color == c) {
-                    mark = key.mark;
-                    break;
-                }
-            }
-            marks += mark;
-        }
-        rows.push_back(std::move(marks));
-    }
-    return rows;
-}
-
-}  // namespace
-
 std::vector<std::string> backgroundPicture(ScreenHarness& h, int x, int y, int width, int height,
                                            const std::vector<ColorKey>& keys) {
-    return picture(h, x, y, width, height, keys, [](const ScreenCell& c) { return c.bg; });
+    return colorPicture(x, y, width, height, keys,
+                        [&h](int col, int row) { return h.cell(col, row).bg; });
 }
 
 std::vector<std::string> foregroundPicture(ScreenHarness& h, int x, int y, int width, int height,
                                            const std::vector<ColorKey>& keys) {
-    return picture(h, x, y, width, height, keys, [](const ScreenCell& c) { return c.fg; });
+    return colorPicture(x, y, width, height, keys,
+                        [&h](int col, int row) { return h.cell(col, row).fg; });
 }
 
 void dragAlong(ScreenHarness& h, int16_t fromX, int16_t fromY,
