@@ -94,6 +94,62 @@ void BM_SceneTurn(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneTurn)->Unit(benchmark::kMicrosecond);
 
+// The top window moved one cell each turn, as a drag by its title bar moves
+// it, with the debug window off: the whole turn with full presenting (arg 0)
+// and with change-only presenting (arg 1), and the bytes each writes.
+void BM_SceneDrag(benchmark::State& state) {
+    SceneEngine e(TuiOptions{state.range(0) != 0, false});
+    Window& window = e.scene->windows.back()->window;
+    const Rect origin = window.geometry();
+    int step = 0;
+    const auto move = [&] {
+        const int k = step++ % 80;
+        window.setGeometry(
+            Rect(int16_t(origin.x + (k < 40 ? k : 80 - k)), origin.y, origin.width, origin.height));
+    };
+    for (int i = 0; i < 6; ++i) {
+        move();
+        e.tui->processEvents();
+    }
+    const size_t bytesBefore = e.device->bytesWritten();
+    const long before = allocationsSoFar();
+    for (auto _ : state) {
+        move();
+        e.tui->processEvents();
+    }
+    report(state, allocationsSoFar() - before,
+           double(e.device->bytesWritten() - bytesBefore) / double(state.iterations()));
+}
+BENCHMARK(BM_SceneDrag)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The encoders alone on the frame after a one-cell move of the top window:
+// the whole frame (arg 0) or only its changes against the frame before (arg 1).
+void BM_SceneEncodeMoved(benchmark::State& state) {
+    SceneEngine e;
+    Window& window = e.scene->windows.back()->window;
+    Canvas before(kSceneWidth, kSceneHeight);
+    paintFrame(*e.tui, before);
+    const Rect origin = window.geometry();
+    window.setGeometry(Rect(int16_t(origin.x + 1), origin.y, origin.width, origin.height));
+    Canvas after(kSceneWidth, kSceneHeight);
+    paintFrame(*e.tui, after);
+    FrameEncoder& encoder = TuiProbe::state(*e.tui).encoder;
+    const Rect quiet(0, 0, 50, 3);
+    const bool changesOnly = state.range(0) != 0;
+    size_t bytes = 0;
+    const long allocations = allocationsSoFar();
+    for (auto _ : state) {
+        bool changed = false;
+        const std::string_view frame = changesOnly
+                                           ? encoder.encodeChanges(after, before, quiet, changed)
+                                           : encoder.encode(after, 0, 0);
+        bytes = frame.size();
+        benchmark::DoNotOptimize(frame.data());
+    }
+    report(state, allocationsSoFar() - allocations, double(bytes));
+}
+BENCHMARK(BM_SceneEncodeMoved)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // The plain C floor: the same cells filled and encoded. Its set-up checks
 // that the cells and the bytes match the engine's frame.
 void BM_CReference(benchmark::State& state) {

@@ -2,6 +2,7 @@
 """Vellum side by side with Textual, urwid and prompt_toolkit on one scene.
 
     python3 bench/compare.py [--rounds N] [--frames N] [--idle-seconds S]
+                             [--only scene|idle-tmux|idle-xterm|ticks|sigint|busy]
 
 Builds what it needs (the Release build of the module and the C++ benchmarks
 in build-bench/, a virtual environment with the current Textual, urwid and
@@ -14,7 +15,11 @@ anyway; the peers have their caches dropped and their screens cleared first.
 Printed per library: CPU time per frame (median, min, max), bytes per frame
 and Vellum's speed-up; then the C++ figures, the floor of writing one frame to
 /dev/null, the idle cost of a running Vellum program, and memory over 100 000
-frames.
+frames. Then what a running program costs (bench/loop_bench.py): the demo and
+the scene idle beside the peers' scenes in a tmux pane and in xterm under
+Xvfb, a Python thread ticking while loop() runs, the time kill -INT takes to
+end the hello example, and busy frames with full and change-only presenting.
+--only runs one of these parts ("scene" is everything before them).
 """
 
 import argparse
@@ -38,6 +43,7 @@ BUILD = ROOT / "build-bench"
 VENV = BUILD / "venv"
 PEERS = ("textual", "urwid", "prompt_toolkit")
 LIBRARIES = ("vellum",) + PEERS
+LOOP_PARTS = ("idle-tmux", "idle-xterm", "ticks", "sigint", "busy")
 MARK_BEGIN = b"\x1b]7777;bench-begin\x07"
 MARK_END = b"\x1b]7777;bench-end\x07"
 WORKER_CPU = 1
@@ -53,6 +59,13 @@ def run(cmd, **kw):
 def setup():
     """Builds the module and benchmarks, the peers' environment and the floor helper."""
     run(["bash", str(ROOT / "scripts" / "setup.sh")])
+    # The idle figures in a real terminal: xterm on a virtual X server, with
+    # the fonts xterm asks for.
+    if not (shutil.which("Xvfb") and shutil.which("xterm")):
+        env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+        run(["apt-get", "update", "-qq"], env=env)
+        run(["apt-get", "install", "-y", "-qq", "--no-install-recommends", "xvfb", "xterm",
+             "xfonts-base"], env=env, stdout=subprocess.DEVNULL)
     generator = ["-G", "Ninja"] if shutil.which("ninja") else []
     run(
         ["cmake", "-S", str(ROOT), "-B", str(BUILD), *generator, "-DCMAKE_BUILD_TYPE=Release",
@@ -92,16 +105,16 @@ def versions():
 
 
 class PtyRun:
-    """A child process on a 200 x 60 pseudo-terminal in raw mode; every byte it
-    writes to the terminal is read and kept, with the time it arrived."""
+    """A child process on a pseudo-terminal in raw mode, 200 x 60 unless told;
+    every byte it writes to the terminal is read and kept."""
 
-    def __init__(self, argv, env=None):
+    def __init__(self, argv, env=None, rows=60, columns=200):
         self.master, slave = os.openpty()
         tty.setraw(slave)
         import fcntl
         import termios
 
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 60, 200, 0, 0))
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
         self.result_r, result_w = os.pipe()
         env = dict(env or os.environ)
         env["BENCH_RESULT_FD"] = str(result_w)
@@ -373,7 +386,8 @@ def cpp_figures():
     out = subprocess.run(
         ["taskset", "-c", str(WORKER_CPU), str(BUILD / "bench" / "bench_scene"),
          "--benchmark_format=json", "--benchmark_repetitions=3", "--benchmark_min_time=0.2",
-         "--benchmark_report_aggregates_only=true", "--benchmark_min_warmup_time=0.1"],
+         "--benchmark_report_aggregates_only=true", "--benchmark_min_warmup_time=0.1",
+         "--benchmark_filter=-Drag|Moved"],  # those belong to the busy part
         capture_output=True, text=True, check=True,
     ).stdout
     figures = {}
@@ -470,6 +484,8 @@ def main():
                         help="frames per round for every library (default: 200 for Vellum, 20 for the peers)")
     parser.add_argument("--idle-seconds", type=float, default=10.0)
     parser.add_argument("--skip-setup", action="store_true")
+    parser.add_argument("--only", choices=("scene", *LOOP_PARTS),
+                        help="run one part: the scene comparison or one of the running-program parts")
     parser.add_argument("--worker", help=argparse.SUPPRESS)
     parser.add_argument("--warmup", type=int, default=3, help=argparse.SUPPRESS)
     args = parser.parse_args()
@@ -484,6 +500,33 @@ def main():
     print(f"machine: {platform.processor() or platform.machine()}, {os.cpu_count()} CPUs, "
           f"load average {load[0]:.2f} {load[1]:.2f} {load[2]:.2f} at start")
     print(f"peers: {versions()}; Python {platform.python_version()}")
+    if args.only != "scene":
+        import loop_bench
+
+        parts = {
+            "idle-tmux": lambda: loop_bench.idle_tmux(args.idle_seconds),
+            "idle-xterm": lambda: loop_bench.idle_xterm(args.idle_seconds),
+            "ticks": loop_bench.ticks,
+            "sigint": loop_bench.sigint,
+            "busy": loop_bench.busy,
+        }
+        if args.only:
+            parts[args.only]()
+            print_load_at_end()
+            return
+    scene_comparison(args)
+    if args.only is None:
+        for part in parts.values():
+            part()
+    print_load_at_end()
+
+
+def print_load_at_end():
+    load = os.getloadavg()
+    print(f"load average {load[0]:.2f} {load[1]:.2f} {load[2]:.2f} at end")
+
+
+def scene_comparison(args):
 
     times = {lib: [] for lib in LIBRARIES}
     sizes = {lib: [] for lib in LIBRARIES}
@@ -565,8 +608,6 @@ def main():
           + ", ".join(f"{p['frame']}: {p['heap_bytes']}" for p in mem["points"])
           + f" bytes; resident {mem['points'][0]['rss_kb']} -> {mem['points'][-1]['rss_kb']} KiB; "
           f"{mem['allocations_per_frame']:.2f} allocations per frame")
-    load = os.getloadavg()
-    print(f"load average {load[0]:.2f} {load[1]:.2f} {load[2]:.2f} at end")
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 
 // An engine showing the comparison scene on a 200 x 60 in-memory console that
 // counts what is written instead of keeping it, with a clock that never
-// sleeps, already past the clearing frames that follow its start.
+// sleeps nor waits, already past the clearing frames that follow its start.
 
 #include <cstdint>
 #include <memory>
@@ -15,13 +15,14 @@
 namespace vellum::bench {
 
 struct SceneEngine {
-    SceneEngine() {
+    explicit SceneEngine(TuiOptions options = {}) {
         auto owned = std::make_unique<VirtualDevice>(kSceneWidth, kSceneHeight);
         device = owned.get();
         device->setKeepWrites(false);
-        tui = std::make_unique<Tui>(std::move(owned));
+        tui = std::make_unique<Tui>(std::move(owned), options);
         TuiProbe::state(*tui).clock.now = [this] { return now += 16; };
         TuiProbe::state(*tui).clock.sleep = [](int64_t) {};
+        TuiProbe::state(*tui).clock.wait = [](int64_t) {};
         tui->init();
         scene = std::make_unique<Scene>();
         for (int i = 0; i < 6; ++i) tui->processEvents();  // past the clearing frames
