@@ -146,7 +146,7 @@ def idle_tmux(seconds, settle=4.0):
     print()
     print(f"Idle in tmux ({COLUMNS} x {ROWS} pane, a client attached, "
           f"{seconds:.0f} s each after {settle:.0f} s to settle); % of one core:")
-    print(f"  {GOALS['tmux']}")
+    print(f"  {GOALS['tmux']}; {resolution(seconds)}")
     print(f"  {'program':<44}{'program':>9}{'tmux srv':>10}{'client':>8}{'written/s':>12}"
           f"{'to client/s':>13}")
     for name, args in IDLE_PROGRAMS:
@@ -154,6 +154,10 @@ def idle_tmux(seconds, settle=4.0):
         print(f"  {name:<44}{r['program']:>8.2f}%{r['tmux server']:>9.2f}%"
               f"{r['tmux client']:>7.2f}%{kb(r['bytes/s']):>12}{kb(r['extra bytes/s']):>13}"
               + ("" if r["pane"] == f"{COLUMNS}x{ROWS}" else f"  (pane {r['pane']})"), flush=True)
+
+
+def resolution(seconds):
+    return f"CPU counted in clock ticks: steps of {100 / (TICKS * seconds):.2f} %"
 
 
 def kb(rate):
@@ -224,7 +228,7 @@ def idle_xterm(seconds, settle=4.0):
     print()
     print(f"Idle in xterm ({COLUMNS} x {ROWS}) under Xvfb, {seconds:.0f} s each after "
           f"{settle:.0f} s to settle; % of one core:")
-    print(f"  {GOALS['xterm']}")
+    print(f"  {GOALS['xterm']}; {resolution(seconds)}")
     print(f"  {'program':<44}{'program':>9}{'xterm':>9}{'Xvfb':>9}{'together':>10}"
           f"{'written/s':>12}")
     x = XServer()
