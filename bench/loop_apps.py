@@ -14,9 +14,9 @@ OPTIONS. The measured programs report on the file descriptor named by
 BENCH_RESULT_FD when there is one; the idle ones run until terminated.
 """
 
-import importlib.util
 import json
 import os
+import runpy
 import sys
 import threading
 import time
@@ -55,10 +55,8 @@ def run_example(name, options):
         return real(**options)
 
     vellum.Tui = configured
-    spec = importlib.util.spec_from_file_location(name, EXAMPLES / f"{name}.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    module.main()
+    example = runpy.run_path(str(EXAMPLES / f"{name}.py"), run_name=f"bench_{name}")
+    example["main"]()
 
 
 def run_scene(options):
