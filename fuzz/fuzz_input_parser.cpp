@@ -2,9 +2,12 @@
 // one instant must give the same records however they are cut into reads;
 // fed with pauses in between they must still keep the parser's promises:
 // every key-down followed by its key-up, coordinates on the screen's side of
-// zero, no more records than bytes allow, and a bounded pending sequence.
+// zero, a paste never empty, no more records than bytes allow, and a bounded
+// pending sequence. A paste left open is settled only after its own, longer
+// idle time, so the final flushes wait for that.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +28,7 @@ void require(bool condition) {
 
 bool sameRecord(const ConsoleInputRecord& a, const ConsoleInputRecord& b) {
     if (a.kind != b.kind) return false;
+    if (a.kind == ConsoleInputRecord::Kind::Paste) return a.text == b.text;
     if (a.kind == ConsoleInputRecord::Kind::Mouse) {
         return a.mouse.x == b.mouse.x && a.mouse.y == b.mouse.y &&
                a.mouse.buttonState == b.mouse.buttonState &&
@@ -40,6 +44,10 @@ void checkRecords(const std::vector<ConsoleInputRecord>& records, size_t byteCou
         const auto& r = records[i];
         if (r.kind == ConsoleInputRecord::Kind::Mouse) {
             require(r.mouse.x >= 0 && r.mouse.y >= 0);
+            continue;
+        }
+        if (r.kind == ConsoleInputRecord::Kind::Paste) {
+            require(!r.text.empty() && r.text.size() <= byteCount);
             continue;
         }
         require(r.kind == ConsoleInputRecord::Kind::Key);
@@ -59,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t cutSeed = provider.ConsumeIntegral<uint32_t>();
     const std::string bytes = provider.ConsumeRemainingBytesAsString();
     const Clock::time_point start = Clock::time_point{} + std::chrono::hours(1);
-    const auto later = start + InputParser::kEscapeDelay;
+    const auto settle =
+        std::max<Clock::duration>(InputParser::kEscapeDelay, InputParser::kPasteIdle);
+    const auto later = start + settle;
 
     // One read.
     InputParser whole;
@@ -105,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             paused.flush(now, pausedOut);
         }
     }
-    paused.flush(now + InputParser::kEscapeDelay, pausedOut);
+    paused.flush(now + settle, pausedOut);
     require(!paused.deadline().has_value());
     checkRecords(pausedOut, bytes.size());
     paused.takeCursorReport();
