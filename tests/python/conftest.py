@@ -1,4 +1,5 @@
 import os
+import signal
 import sys
 
 import pytest
@@ -10,6 +11,16 @@ from pty_harness import PtyProgram
 _build = os.environ.get("VELLUM_BUILD_DIR")
 if _build:
     sys.path.insert(0, os.path.join(_build, "python"))
+
+
+# A suite started in the background or under nohup inherits SIGINT, SIGQUIT
+# or SIGHUP ignored, and every program the tests start would inherit that too:
+# the tests of what those signals do would then see nothing happen. Handled
+# signals come back to their default in a started program.
+for _signal in (signal.SIGINT, signal.SIGQUIT, signal.SIGHUP):
+    if signal.getsignal(_signal) == signal.SIG_IGN:
+        signal.signal(_signal,
+                      signal.default_int_handler if _signal == signal.SIGINT else signal.SIG_DFL)
 
 
 def pytest_configure(config):
