@@ -22,9 +22,9 @@ TASKS = ["Buy milk", "Write the report", "Call the plumber"]
 
 
 def load(step):
-    spec = importlib.util.spec_from_file_location(step, os.path.join(TUTORIAL, step + ".py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location(step, os.path.join(TUTORIAL, step + ".py"))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
