@@ -102,7 +102,7 @@ void readOwnInput(Tui::State& st, int32_t timeoutMs) {
 }
 
 // Ends an idle wait early, whether it waits on the queue (a reader runs) or
-// on the device itself.
+// on the device itself; a running reader looks at its flags again.
 void wakeIdleWait(Tui::State& st) {
     st.inputQueue.wake();
     st.device->wakeReader();
@@ -295,9 +295,9 @@ void Tui::processEvents() {
 
 void Tui::quit() {
     state_->quitRequested = true;
-    // The reader would otherwise wait for one more key or mouse movement.
-    state_->device->wakeReader();
-    state_->inputQueue.wake();
+    // The reader would otherwise wait for one more key or mouse movement, and
+    // an idle engine for the end of its wait.
+    wakeIdleWait(*state_);
 }
 
 Canvas* Tui::getCanvas() {
