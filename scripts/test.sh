@@ -14,7 +14,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-jobs=$(nproc)
+# VELLUM_JOBS caps parallel compiles (several builds sharing one machine).
+jobs=${VELLUM_JOBS:-$(nproc)}
 # The Windows stage comes last: its Wine prefix in the checkout links its
 # drive Z: to /, so a later tool that walks the checkout would walk the disk.
 all_stages="cpp asan tsan fuzz python python-asan package wheel windows"
