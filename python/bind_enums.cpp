@@ -1,7 +1,10 @@
 #include <pybind11/native_enum.h>
 
+#include "core/color_depth.h"
 #include "core/events.h"
 #include "core/key.h"
+#include "core/look_options.h"
+#include "core/text_attributes.h"
 #include "python/bindings.h"
 
 namespace vellum::python {
@@ -136,6 +139,58 @@ void registerEnums(py::module_& m) {
         .value("Backslash", Key::Backslash)
         .value("RightBracket", Key::RightBracket)
         .value("Quote", Key::Quote)
+        .finalize();
+
+    // The enumerations of the look (attributes, colour depth, variants,
+    // borders, alignment) are scoped like Key: their short member names
+    // (Default, Single, Start, Auto...) would clash at module scope.
+    // Attributes combine, so they are a Python IntFlag: Attr.Bold | Attr.Italic.
+    py::native_enum<Attr>(m, "Attr", "enum.IntFlag",
+                          "Text attributes of a cell; combine them with |")
+        .value("Bold", Attr::Bold)
+        .value("Dim", Attr::Dim)
+        .value("Italic", Attr::Italic)
+        .value("Underline", Attr::Underline)
+        .value("Strikethrough", Attr::Strikethrough)
+        .value("Reverse", Attr::Reverse)
+        .value("DoubleUnderline", Attr::DoubleUnderline)
+        .value("Overline", Attr::Overline)
+        .finalize();
+
+    py::native_enum<ColorDepth>(m, "ColorDepth", "enum.IntEnum",
+                                "How many colours the engine writes in")
+        .value("Auto", ColorDepth::Auto)
+        .value("TrueColor", ColorDepth::TrueColor)
+        .value("Colors256", ColorDepth::Colors256)
+        .value("Colors16", ColorDepth::Colors16)
+        .value("Monochrome", ColorDepth::Monochrome)
+        .finalize();
+
+    py::native_enum<ButtonVariant>(m, "ButtonVariant", "enum.IntEnum",
+                                   "The colour role a button takes its background from")
+        .value("Default", ButtonVariant::Default)
+        .value("Primary", ButtonVariant::Primary)
+        .value("Success", ButtonVariant::Success)
+        .value("Warning", ButtonVariant::Warning)
+        .value("Error", ButtonVariant::Error)
+        .finalize();
+
+    py::native_enum<BorderStyle>(m, "BorderStyle", "enum.IntEnum",
+                                 "The lines a border is drawn with")
+        .value("NoBorder", BorderStyle::NoBorder)
+        .value("Single", BorderStyle::Single)
+        .value("Double", BorderStyle::Double)
+        .value("Rounded", BorderStyle::Rounded)
+        .value("Heavy", BorderStyle::Heavy)
+        .value("Ascii", BorderStyle::Ascii)
+        .finalize();
+
+    py::native_enum<Align>(m, "Align", "enum.IntEnum",
+                           "Where something sits in the space it is given")
+        .value("Start", Align::Start)
+        .value("Center", Align::Center)
+        .value("End", Align::End)
+        .value("Stretch", Align::Stretch)
         .finalize();
 }
 

@@ -16,6 +16,7 @@ stops the script instead of shipping a stale stub.
 """
 
 import argparse
+import json
 import os
 import re
 import shutil
@@ -92,18 +93,40 @@ def build(build_dir):
     subprocess.check_call(["cmake", "--build", build_dir, "--target", "vellum_python", "-j2"])
 
 
+ENUM_MEMBERS = """
+import enum, json, vellum
+print(json.dumps({name: [[m, int(v)] for m, v in cls.__members__.items()]
+                  for name, cls in vars(vellum).items()
+                  if isinstance(cls, type) and issubclass(cls, enum.Enum)}))
+"""
+
+
 def generate(build_dir):
     env = dict(os.environ, PYTHONPATH=os.path.join(build_dir, "python"))
     with tempfile.TemporaryDirectory() as out:
         subprocess.check_call([sys.executable, "-m", "pybind11_stubgen", "--exit-code",
                                "-o", out, "vellum"], env=env)
+        members = json.loads(subprocess.check_output([sys.executable, "-c", ENUM_MEMBERS],
+                                                     env=env, text=True))
         # The package re-exports the extension under its own name, so the
         # package's stub holds every definition.
         with open(os.path.join(out, "vellum", "__init__.pyi"), encoding="utf-8") as f:
-            return f.read()
+            return f.read(), members
 
 
-def fix(text):
+def fix_enum_members(text, members):
+    """Some generator versions write the members of Python enum classes as
+    annotations (`Bold: typing.ClassVar[Attr]`), which type checkers read as
+    an enum without members; they become `Bold = 1`, in definition order."""
+    for name, values in members.items():
+        block = re.compile(r"((?:    \w+: typing\.ClassVar\[%s\]\n)+)" % name)
+        lines = "".join("    %s = %d\n" % (member, value) for member, value in values)
+        text = block.sub(lambda _: lines, text, count=1)
+    return text
+
+
+def fix(text, members):
+    text = fix_enum_members(text, members)
     for pattern, replacement, count in FIXES:
         text, made = re.subn(pattern, replacement, text)
         if made == 0 or (count is not None and made != count):
@@ -117,7 +140,7 @@ def main():
     args = parser.parse_args()
     build(os.path.abspath(args.build_dir))
     with open(STUB, "w", encoding="utf-8") as f:
-        f.write(fix(generate(os.path.abspath(args.build_dir))))
+        f.write(fix(*generate(os.path.abspath(args.build_dir))))
     print("wrote", os.path.relpath(STUB, ROOT))
 
 

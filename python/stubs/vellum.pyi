@@ -7,8 +7,7 @@ from __future__ import annotations
 import collections.abc
 import enum
 import typing
-__version__: str
-__all__: list[str] = ['ARROW_DOWN', 'ARROW_LEFT', 'ARROW_RIGHT', 'ARROW_UP', 'All', 'Button', 'Canvas', 'CanvasWidget', 'CharInput', 'CheckBox', 'Click', 'Color', 'DoubleClick', 'DownArrow', 'Drag', 'EventProcessResult', 'Expanding', 'Finished', 'Fixed', 'HorizontalLayoutWidget', 'InputEventType', 'Key', 'KeyDown', 'KeyUp', 'Keyboard', 'KeyboardEvent', 'KeyboardEventType', 'Label', 'Leave', 'LeftArrow', 'LeftButtonDown', 'LeftButtonUp', 'LineTextInput', 'ListView', 'MarginContainerWidget', 'MaximizeContainerWidget', 'MessageBoxWindow', 'Mouse', 'MouseEvent', 'MouseEventType', 'Move', 'Painter', 'PassDown', 'Pixel', 'ProgressBar', 'RADIO_BTN_CHECKED', 'RADIO_BTN_UNCHECKED', 'RadioButton', 'RadioButtonGroup', 'Rect', 'RightArrow', 'RightButtonDown', 'RightButtonUp', 'ScrollWidget', 'Shrink', 'Size', 'SizePolicy', 'SpecialInput', 'SpecialVirtualKeyCode', 'TableWidget', 'TerminalWindow', 'TextArea', 'Tui', 'UpArrow', 'VerticalLayoutWidget', 'WheelDown', 'WheelUp', 'Widget', 'WidthRule', 'Window', 'WindowResizeHandle', 'getMultiRowPrintSize', 'getPrintWidth', 'getUtf8Chars', 'getWidthRule', 'limitStrPrintWidth', 'setWidthRule', 'u8cArrayToString']
+__all__: list[str] = ['ARROW_DOWN', 'ARROW_LEFT', 'ARROW_RIGHT', 'ARROW_UP', 'Align', 'All', 'Attr', 'BorderStyle', 'Button', 'ButtonVariant', 'Canvas', 'CanvasWidget', 'CharInput', 'CheckBox', 'Click', 'Color', 'ColorDepth', 'DoubleClick', 'DownArrow', 'Drag', 'EventProcessResult', 'Expanding', 'Finished', 'Fixed', 'HorizontalLayoutWidget', 'InputEventType', 'Key', 'KeyDown', 'KeyUp', 'Keyboard', 'KeyboardEvent', 'KeyboardEventType', 'Label', 'Leave', 'LeftArrow', 'LeftButtonDown', 'LeftButtonUp', 'LineTextInput', 'ListView', 'MarginContainerWidget', 'MaximizeContainerWidget', 'MessageBoxWindow', 'Mouse', 'MouseEvent', 'MouseEventType', 'Move', 'Painter', 'PassDown', 'Pixel', 'ProgressBar', 'RADIO_BTN_CHECKED', 'RADIO_BTN_UNCHECKED', 'RadioButton', 'RadioButtonGroup', 'Rect', 'RightArrow', 'RightButtonDown', 'RightButtonUp', 'ScrollWidget', 'Shrink', 'Size', 'SizePolicy', 'SpecialInput', 'SpecialVirtualKeyCode', 'TableWidget', 'TerminalWindow', 'TextArea', 'Tui', 'UpArrow', 'VerticalLayoutWidget', 'WheelDown', 'WheelUp', 'Widget', 'WidthRule', 'Window', 'WindowResizeHandle', 'getMultiRowPrintSize', 'getPrintWidth', 'getUtf8Chars', 'getWidthRule', 'limitStrPrintWidth', 'setWidthRule', 'u8cArrayToString']
 class MouseEventType:
     """
     Members:
@@ -411,6 +410,98 @@ class Key(enum.IntEnum):
     Backslash = 220
     RightBracket = 221
     Quote = 222
+    @classmethod
+    def __new__(cls, value):
+        ...
+    def __format__(self, format_spec):
+        ...
+class Attr(enum.IntFlag):
+    """
+    Text attributes of a cell; combine them with |
+    """
+    Bold = 1
+    Dim = 2
+    Italic = 4
+    Underline = 8
+    Strikethrough = 16
+    Reverse = 32
+    DoubleUnderline = 64
+    Overline = 128
+    @classmethod
+    def __new__(cls, value):
+        ...
+    def __and__(self, other):
+        ...
+    def __format__(self, format_spec):
+        ...
+    def __invert__(self):
+        ...
+    def __or__(self, other):
+        ...
+    def __rand__(self, other):
+        ...
+    def __ror__(self, other):
+        ...
+    def __rxor__(self, other):
+        ...
+    def __xor__(self, other):
+        ...
+class ColorDepth(enum.IntEnum):
+    """
+    How many colours the engine writes in
+    """
+    Auto = 0
+    TrueColor = 1
+    Colors256 = 2
+    Colors16 = 3
+    Monochrome = 4
+    @classmethod
+    def __new__(cls, value):
+        ...
+    def __format__(self, format_spec):
+        ...
+class ButtonVariant(enum.IntEnum):
+    """
+    The colour role a button takes its background from
+    """
+    Default = 0
+    Primary = 1
+    Success = 2
+    Warning = 3
+    Error = 4
+    @classmethod
+    def __new__(cls, value):
+        ...
+    def __format__(self, format_spec):
+        ...
+class BorderStyle(enum.IntEnum):
+    """
+    The lines a border is drawn with
+    """
+    NoBorder = 0
+    Single = 1
+    Double = 2
+    Rounded = 3
+    Heavy = 4
+    Ascii = 5
+    @classmethod
+    def __new__(cls, value):
+        ...
+    def __format__(self, format_spec):
+        ...
+class Align(enum.IntEnum):
+    """
+    Where something sits in the space it is given
+    """
+    Start = 0
+    Center = 1
+    End = 2
+    Stretch = 3
+    @classmethod
+    def __new__(cls, value):
+        ...
+    def __format__(self, format_spec):
+        ...
 class Color:
     """
     RGB color representation
@@ -931,7 +1022,7 @@ class TerminalWindow(Window):
         """
         The most rows the log keeps
         """
-    def setScrollbackLimit(self, lines: int) -> None:
+    def setScrollbackLimit(self, lines: typing.SupportsInt | typing.SupportsIndex) -> None:
         """
         Keep at most this many rows (1 to 32767, the default); the oldest go first
         """
@@ -1740,3 +1831,4 @@ SpecialInput: KeyboardEventType
 UpArrow: SpecialVirtualKeyCode
 WheelDown: MouseEventType
 WheelUp: MouseEventType
+__version__: str = '0.1.0'

@@ -1,5 +1,6 @@
 """Module creation, registration order, enumerations, free functions, constants."""
 
+import enum as enum_module
 import glob
 import os
 import shutil
@@ -36,6 +37,7 @@ def test_registration_order():
     assert names == [
         "MouseEventType", "KeyboardEventType", "EventProcessResult", "SizePolicy",
         "InputEventType", "SpecialVirtualKeyCode", "Key",
+        "Attr", "ColorDepth", "ButtonVariant", "BorderStyle", "Align",
         "Color", "Rect", "Size", "Pixel", "MouseEvent", "KeyboardEvent",
         "Widget", "Window", "Button", "Label", "LineTextInput", "TerminalWindow",
         "RadioButton", "RadioButtonGroup", "ScrollWidget", "TableWidget", "CanvasWidget",
@@ -128,6 +130,29 @@ class TestEnumerations:
         assert vellum.SizePolicy.Shrink.value == 2
         with pytest.raises(TypeError):
             vellum.SizePolicy.Shrink + 1
+
+    @pytest.mark.parametrize("enum, members", [
+        (vellum.ColorDepth, ["Auto", "TrueColor", "Colors256", "Colors16", "Monochrome"]),
+        (vellum.ButtonVariant, ["Default", "Primary", "Success", "Warning", "Error"]),
+        (vellum.BorderStyle, ["NoBorder", "Single", "Double", "Rounded", "Heavy", "Ascii"]),
+        (vellum.Align, ["Start", "Center", "End", "Stretch"]),
+    ])
+    def test_look_enumerations_are_scoped(self, enum, members):
+        assert issubclass(enum, enum_module.IntEnum)
+        assert list(enum.__members__) == members
+        assert [int(m) for m in enum] == list(range(len(members)))
+        assert not any(hasattr(vellum, name) for name in members)
+
+    def test_attributes_combine_as_flags(self):
+        Attr = vellum.Attr
+        assert issubclass(Attr, enum_module.IntFlag)
+        assert [int(Attr[name]) for name in ["Bold", "Dim", "Italic", "Underline",
+                                             "Strikethrough", "Reverse", "DoubleUnderline",
+                                             "Overline"]] == [1 << i for i in range(8)]
+        both = Attr.Bold | Attr.Underline
+        assert isinstance(both, Attr) and Attr.Bold in both and Attr.Italic not in both
+        assert int(Attr(0)) == 0 and not Attr(0)
+        assert not hasattr(vellum, "Bold") and not hasattr(vellum, "Reverse")
 
     def test_pickles(self):
         import pickle
