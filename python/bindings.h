@@ -41,5 +41,7 @@ void registerConstants(py::module_& m);
 void registerPilot(py::module_& m);
 // English notes on the engine's exceptions (Python's add_note).
 void registerErrorNotes(py::module_& m);
+// Signature lines for inspect and help() on every function registered so far.
+void registerTextSignatures(py::module_& m);
 
 }  // namespace vellum::python

@@ -16,10 +16,12 @@ PYBIND11_MODULE(_vellum, m, pybind11::multiple_interpreters::not_supported()) {
     using namespace vellum::python;
     m.attr("__module__") = "vellum";
 
-    // Docstrings are exactly the documented texts: no generated signatures,
-    // so a method registered without a docstring has none. Only the build that
-    // the stub generator reads (VELLUM_STUB_SIGNATURES, never shipped) keeps
-    // them, since the generator takes the types from those signatures.
+    // Docstrings are exactly the documented texts: no pybind11-generated
+    // signatures, so a method registered without a docstring has none. Each
+    // function gets a signature line CPython reads instead (text_signatures.cpp).
+    // Only the build that the stub generator reads (VELLUM_STUB_SIGNATURES,
+    // never shipped) keeps pybind11's, since the generator takes the types
+    // from those.
     py::options options;
 #ifndef VELLUM_STUB_SIGNATURES
     options.disable_function_signatures();
@@ -59,6 +61,9 @@ PYBIND11_MODULE(_vellum, m, pybind11::multiple_interpreters::not_supported()) {
     registerLifetime(m);
     registerPilot(m);
     registerErrorNotes(m);
+
+    // Last, so that it covers whatever was registered above.
+    registerTextSignatures(m);
 
     py::delattr(m, "__module__");
 }
