@@ -139,9 +139,32 @@ stage_package() {
     build-consumer-subdir/consumer
 }
 
+# Every CPython 3.11 or newer on this machine, one line each: "version path",
+# the first interpreter found for each path. Looked for: python3 and
+# python3.N on the PATH, the system's /usr/bin/python3, and pyenv's versions.
+# Free-threaded builds are left out (the module declares nothing for them),
+# and so is an interpreter without the headers or venv a build needs.
+find_cpythons() {
+    local candidates=(python3) n
+    for n in $(seq 11 20); do candidates+=("python3.$n"); done
+    candidates+=(/usr/bin/python3 "${PYENV_ROOT:-$HOME/.pyenv}"/versions/*/bin/python3)
+    for c in "${candidates[@]}"; do
+        command -v "$c" >/dev/null 2>&1 || continue
+        "$c" - <<'PY' 2>/dev/null || true
+import os, sys, sysconfig, importlib.util
+if (sys.implementation.name == "cpython" and sys.version_info >= (3, 11)
+        and not sysconfig.get_config_var("Py_GIL_DISABLED")
+        and os.path.exists(os.path.join(sysconfig.get_paths()["include"], "Python.h"))
+        and importlib.util.find_spec("venv") and importlib.util.find_spec("ensurepip")):
+    print("%d.%d.%d" % sys.version_info[:3], os.path.realpath(sys.executable))
+PY
+    done | awk '!seen[$2]++'
+}
+
 stage_wheel() {
-    echo "== wheel: sdist and wheel built, repaired to a manylinux tag, installed into a fresh environment"
-    local out="$root/build-wheel" start elapsed
+    echo "== wheels: the sdist, then a wheel for each CPython found, repaired to a manylinux tag and tested in a fresh environment"
+    local out="$root/build-wheel" start elapsed sdist lib pythons minor wheel version python
+    start=$(date +%s)
     rm -rf "$out"
     # What a developer's checkout may hold beside the sources: a link to / (as
     # the Wine prefix in build-windows has) and build output. The source
@@ -161,26 +184,73 @@ stage_wheel() {
         echo "not a git checkout: the source distribution's files are not compared with git's"
     fi
     rm -rf "$out/loop" "$out/obj"
-    # The wheel is built from the unpacked source distribution, as users build it.
+    # The wheels are built from the unpacked source distribution, as users build them.
     mkdir -p "$out/sdist"
     tar xzf "$out"/dist/*.tar.gz -C "$out/sdist"
-    python3 -m build --wheel --outdir "$out/dist" "$out"/sdist/*/
-    auditwheel repair --wheel-dir "$out/repaired" "$out"/dist/*.whl
-    python3 -m venv "$out/venv"
-    start=$(date +%s%N)
-    "$out/venv/bin/python" -m pip install -q --no-index "$out"/repaired/*.whl
-    elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
-    echo "installed $(basename "$out"/repaired/*.whl) in $((elapsed / 1000)).$(printf %03d $((elapsed % 1000))) s"
-    "$out/venv/bin/python" -c "import vellum, vellum.testing; print('imported', vellum.__file__)" |
-        grep -F "$out/venv/"
-    echo "-- the examples against the installed package"
-    "$out/venv/bin/python" -m pip install -q pytest pytest-timeout pyte
-    env -u VELLUM_BUILD_DIR "$out/venv/bin/python" -m pytest -q -p no:cacheprovider \
-        tests/python/test_demo.py tests/python/test_demo_headless.py
+    sdist=$(echo "$out"/sdist/*/)
+
+    mapfile -t pythons < <(find_cpythons)
+    if [ ${#pythons[@]} -eq 0 ]; then
+        echo "no CPython 3.11 or newer with headers and venv found" >&2
+        exit 1
+    fi
+    echo "CPythons found:"
+    printf '  %s\n' "${pythons[@]}"
+
+    # The library does not depend on the interpreter: compiled once, with the
+    # wheel's settings (pyproject.toml), and linked into each version's module.
+    echo "-- the library, once for every version"
+    lib="$out/library"
+    cmake -S "$sdist" -B "$lib" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUM_TESTS=OFF \
+        -DVELLUM_EXAMPLES=OFF -DVELLUM_BENCH=OFF >/dev/null
+    cmake --build "$lib" --target vellum -j "$jobs"
+
+    # One wheel per minor version (one tag), built by the first interpreter of
+    # that version; every interpreter found then installs and tests it.
+    declare -A built=()
+    for entry in "${pythons[@]}"; do
+        version=${entry%% *} python=${entry#* }
+        minor=${version%.*}
+        [ -n "${built[$minor]:-}" ] && continue
+        echo "-- wheel for CPython $minor (built by $python $version)"
+        "$python" -m venv "$out/build-$minor"
+        CMAKE_BUILD_PARALLEL_LEVEL=$jobs "$out/build-$minor/bin/python" -m pip wheel -q --no-deps \
+            --wheel-dir "$out/raw" -C cmake.define.VELLUM_PREBUILT_LIBRARY="$lib/libvellum.a" "$sdist"
+        built[$minor]=1
+    done
+    # The oldest manylinux tag the wheel's symbols allow: auditwheel's choice.
+    for wheel in "$out"/raw/*.whl; do
+        auditwheel repair --wheel-dir "$out/dist" "$wheel"
+    done
+    ls "$out/dist"
+
+    local tests=(tests/python/test_demo.py tests/python/test_demo_headless.py tests/python/test_pilot.py
+                 tests/python/test_package.py tests/python/test_signatures.py)
+    local n=0 venv
+    for entry in "${pythons[@]}"; do
+        version=${entry%% *} python=${entry#* }
+        minor=${version%.*}
+        n=$((n + 1))
+        venv="$out/venv-$n"
+        echo "-- CPython $version ($python): the wheel in a fresh environment"
+        "$python" -m venv "$venv"
+        wheel=$(ls "$out"/dist/vellum-*-cp${minor/./}-cp${minor/./}-*.whl)
+        local t0
+        t0=$(date +%s%N)
+        "$venv/bin/python" -m pip install -q --no-index "$wheel"
+        elapsed=$(( ($(date +%s%N) - t0) / 1000000 ))
+        echo "installed $(basename "$wheel") in $((elapsed / 1000)).$(printf %03d $((elapsed % 1000))) s"
+        "$venv/bin/python" -c "import vellum, vellum.testing; print('imported', vellum.__file__)" |
+            grep -F "$venv/"
+        "$venv/bin/vellum" --version | grep -Fx "vellum $("$venv/bin/python" -c 'import vellum; print(vellum.__version__)')"
+        "$venv/bin/python" -m pip install -q pytest pytest-timeout pyte
+        env -u VELLUM_BUILD_DIR "$venv/bin/python" -m pytest -q -p no:cacheprovider "${tests[@]}"
+    done
     echo "-- mypy on the examples against the installed stub"
     python3 -m mypy --no-incremental --cache-dir /dev/null --check-untyped-defs \
-        --python-executable "$out/venv/bin/python" \
+        --python-executable "$out/venv-1/bin/python" \
         examples/*.py
+    echo "-- wheel stage: $(($(date +%s) - start)) s for ${#pythons[@]} interpreter(s), wheels in build-wheel/dist"
 }
 
 for stage in $stages; do

@@ -58,10 +58,11 @@ def test_every_public_callable_has_a_signature_and_help_shows_it():
             missing.append("%s: %s" % (name, error))
             continue
         target = value.__init__ if isinstance(value, type) else value
-        text = pydoc.render_doc(target, renderer=pydoc.plaintext)
-        shown = str(inspect.signature(target))
+        # Compared without white space: pydoc wraps long signatures (3.13).
+        text = "".join(pydoc.render_doc(target, renderer=pydoc.plaintext).split())
+        shown = "".join(str(inspect.signature(target)).split())
         doc = inspect.getdoc(target)
-        if shown not in text or "(...)" in text or (doc and doc.splitlines()[0] not in text):
+        if shown not in text or "(...)" in text or (doc and "".join(doc.split()[:4]) not in text):
             unhelpful.append("%s: %s" % (name, signature))
     assert not missing, "no signature (see text_signatures.cpp):\n" + "\n".join(missing)
     assert not unhelpful, "help() lacks the signature or docstring:\n" + "\n".join(unhelpful)
