@@ -17,6 +17,13 @@
 // positional-only and keyword-only markers), ahead of its unchanged docstring.
 // A class's own docstring is left as it is: inspect takes a class's signature
 // from its __init__.
+//
+// tests/python/test_signatures.py checks every public callable. When it names
+// one, that callable was not reached here: it was registered after this pass
+// (register new steps before registerTextSignatures in module.cpp), it is not
+// a pybind11 function (a raw PyMethodDef, or an object with __call__: give it
+// a "name(parameters)\n--\n\n" docstring by hand), or its class is not a
+// pybind11 class registered in the module's namespace.
 
 namespace vellum::python {
 
