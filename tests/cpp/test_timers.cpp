@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -95,6 +96,52 @@ TEST(TimerQueue, AnExceptionLeavesTheRestDue) {
     EXPECT_EQ(q.runDue(5), 1);
     EXPECT_EQ(log, (Log{"throws", "later"}));
     EXPECT_EQ(q.nextDue(), 11);
+}
+
+TEST(TimerQueue, DueTimesSaturateInsteadOfWrapping) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    TimerQueue q;
+    int once = 0;
+    int repeating = 0;
+    q.add(1000, kMax, std::nullopt, [&] { ++once; });
+    q.add(1000, 10, kMax, [&] { ++repeating; });
+    q.add(1000, kMax - 1000, kMax - 1000, [&] { ++repeating; });
+    EXPECT_EQ(q.runDue(1010), 1);
+    // The far timers are due at the end of the clock, not in its past.
+    EXPECT_EQ(q.nextDue(), kMax);
+    EXPECT_EQ(q.runDue(kMax - 1), 0);
+    EXPECT_EQ(once, 0);
+    EXPECT_EQ(repeating, 1);
+}
+
+// The work of keeping timers in order, per operation, at 10^4 and at 10^5
+// pending timers: it grows by the ratio of the logarithms (1.25), where a
+// scan of every timer grows tenfold.
+TEST(TimerQueue, AddCancelAndRunCostLogarithmicWork) {
+    struct Cost {
+        double add, cancel, run;
+    };
+    auto measure = [](int n) {
+        TimerQueue q;
+        std::vector<int32_t> ids;
+        uint64_t before = q.comparisons();
+        for (int i = 0; i < n; ++i)
+            ids.push_back(q.add(0, int64_t(i) * 7919 % n, std::nullopt, [] {}));
+        const double add = double(q.comparisons() - before) / n;
+        before = q.comparisons();
+        for (int i = 0; i < n; i += 2) EXPECT_TRUE(q.cancel(ids[size_t(i)]));
+        const double cancel = double(q.comparisons() - before) / (n / 2);
+        before = q.comparisons();
+        const int ran = q.runDue(n);
+        EXPECT_EQ(ran, n / 2);
+        EXPECT_TRUE(q.empty());
+        return Cost{add, cancel, double(q.comparisons() - before) / ran};
+    };
+    const Cost small = measure(10000);
+    const Cost large = measure(100000);
+    EXPECT_LT(large.add / small.add, 2.0);
+    EXPECT_LT(large.cancel / small.cancel, 2.0);
+    EXPECT_LT(large.run / small.run, 2.0);
 }
 
 // --- in the engine ----------------------------------------------------------

@@ -118,3 +118,16 @@ def test_bad_timer_arguments_raise_and_change_nothing():
     assert tui.cancelTimer(first) is True
     assert tui.cancelTimer(first) is False
     assert first == 1
+
+
+def test_a_delay_past_the_end_of_the_clock_never_fires():
+    import sys
+    from vellum.testing import Pilot
+    with Pilot(40, 10) as pilot:
+        fired = []
+        pilot.tui.callLater(sys.maxsize, lambda: fired.append("later"))
+        pilot.tui.callEvery(sys.maxsize, lambda: fired.append("every"))
+        pilot.tui.callEvery(10, lambda: fired.append("tick"))
+        for _ in range(3):
+            pilot.advance(1 << 38)
+        assert fired == ["tick"] * 3
