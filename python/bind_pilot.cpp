@@ -19,6 +19,8 @@ namespace vellum::python {
 
 namespace {
 
+constexpr int64_t kLatestTestTime = int64_t(1) << 40;
+
 // The test clock, the input the test has queued, and what the pacing hook
 // needs to feed a loop the pilot did not start or to tell that it waits for
 // input nobody will send. Shared with the engine's clock, which may outlive
@@ -120,6 +122,10 @@ public:
 
     void advance(int64_t milliseconds) {
         if (milliseconds < 0) throw py::value_error("time only moves forward");
+        // The engine keeps times as nanoseconds too, which end near 2**63 ns;
+        // the test clock stops well before, instead of wrapping round.
+        if (milliseconds > kLatestTestTime - time_->now)
+            throw py::value_error("the test clock ends at 2**40 ms (about 35 years)");
         time_->now += milliseconds;
     }
     int64_t now() const { return time_->now; }

@@ -2,6 +2,8 @@
 input going through the terminal parser and the screen read back from the
 bytes the engine wrote."""
 
+import sys
+
 import pytest
 
 import vellum
@@ -84,6 +86,20 @@ class TestScreen:
             assert pilot.screen()[0].startswith("frameCnt: 3, FPS: 3.00")
             pilot.move(7, 4)
             assert pilot.screen()[1].startswith("Cursor: (7, 4)")
+
+    def test_the_clock_refuses_to_move_past_its_end_and_changes_nothing(self):
+        with Pilot(40, 10) as pilot:
+            pilot.advance(500)
+            for huge in (sys.maxsize, 1 << 40):
+                with pytest.raises(ValueError, match="test clock ends"):
+                    pilot.advance(huge)
+                assert pilot.now == 500
+            pilot.advance((1 << 40) - 500)
+            assert pilot.now == 1 << 40
+            with pytest.raises(ValueError, match="test clock ends"):
+                pilot.advance(1)
+            # Two advances ran a turn each; the refused ones ran none.
+            assert pilot.screen()[0].startswith("frameCnt: 2,")
 
     def test_the_same_program_draws_the_same_snapshot(self, tmp_path):
         def run():
