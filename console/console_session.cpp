@@ -14,6 +14,7 @@ constexpr uint32_t kUtf8CodePage = 65001;
 constexpr std::string_view kRadioGlyph = "\xE2\x97\x8F";  // ●
 constexpr std::string_view kArrowGlyph = "\xE2\x86\x91";  // ↑
 constexpr const char* kScreenInfoError = "无法获取控制台屏幕缓冲区信息";
+constexpr const char* kNotPrepared = "the console is not prepared: call Tui.init() first";
 
 }  // namespace
 
@@ -82,7 +83,7 @@ int32_t ConsoleSession::measureGlyphWidth(std::string_view glyph) {
     writeConsole(glyph);
     ConsoleScreenInfo info;
     if (!device_.getScreenBufferInfo(device_.getStdHandle(StdHandleKind::Output), info))
-        throw std::runtime_error(kScreenInfoError);
+        throw ConsoleError(kScreenInfoError, device_.describeFailure(StdHandleKind::Output));
     return info.cursorX;
 }
 
@@ -109,8 +110,10 @@ ConsoleSession::Size ConsoleSession::drawnSize(int32_t width, int32_t height) {
 void ConsoleSession::checkConsole(int32_t& screenWidth, int32_t& screenHeight,
                                   const ShrinkHandler& onShrink) {
     ConsoleScreenInfo info;
-    if (outputHandle_ == kInvalidConsoleHandle || !device_.getScreenBufferInfo(outputHandle_, info))
-        throw std::runtime_error(kScreenInfoError);
+    if (outputHandle_ == kInvalidConsoleHandle) throw ConsoleError(kScreenInfoError, kNotPrepared);
+    // Prepared once, so the console itself failed: a terminal that hung up.
+    if (!device_.getScreenBufferInfo(outputHandle_, info))
+        throw ConsoleError(kScreenInfoError, device_.describeFailure(StdHandleKind::Output));
 
     const ConsoleWindowRect& window = info.window;
     const Size drawn =

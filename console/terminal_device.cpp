@@ -240,7 +240,16 @@ public:
         const std::string number = "fd " + std::to_string(fd);
         struct stat info {};
         if (fstat(fd, &info) != 0) return name + " is not open (" + number + ")";
-        if (isatty(fd)) {
+        errno = 0;
+        const bool terminal = isatty(fd);
+        // A terminal that hung up (closed by its emulator, or taken from the
+        // session) fails every call with EIO, where anything else says ENOTTY.
+        if (!terminal && errno == EIO && S_ISCHR(info.st_mode)) {
+            return "the terminal hung up: " + name + " (" + number +
+                   ") is a terminal that was closed or taken from this session (" +
+                   std::strerror(EIO) + ")";
+        }
+        if (terminal) {
             return name + " is a terminal, but it refused (" + number + ": " +
                    std::strerror(lastErrno_) + ")";
         }

@@ -1,6 +1,7 @@
 #include "engine/tui.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -21,6 +22,27 @@ namespace vellum {
 namespace {
 
 Tui* currentInstance = nullptr;
+// The engine between its init() and deinit(): the terminal is its until it
+// gives it back, so no other engine may replace it or prepare the terminal
+// again meanwhile.
+std::atomic<Tui*> preparedEngine{nullptr};
+
+const char* const kAnotherEnginePrepared =
+    "another Tui is initialised (between its init() and deinit()); call its deinit() before "
+    "making or initialising another";
+
+void refuseWhileAnotherPrepared(const Tui* self) {
+    Tui* prepared = preparedEngine.load();
+    if (prepared != nullptr && prepared != self) throw std::runtime_error(kAnotherEnginePrepared);
+}
+
+// The process's console for a new engine, asked for only once no other
+// engine holds the terminal: a device given up again would give the
+// terminal back under that engine.
+std::unique_ptr<ConsoleDevice> processConsoleForNewEngine() {
+    refuseWhileAnotherPrepared(nullptr);
+    return createConsoleDevice();
+}
 
 const char* const kTurnOnAnotherThread =
     "the engine is running a turn (loop or processEvents) on another thread; "
@@ -141,12 +163,13 @@ void paceEfficiently(Tui::State& st, bool active) {
 
 }  // namespace
 
-Tui::Tui() : Tui(createConsoleDevice()) {}
+Tui::Tui() : Tui(processConsoleForNewEngine()) {}
 
-Tui::Tui(TuiOptions options) : Tui(createConsoleDevice(), options) {}
+Tui::Tui(TuiOptions options) : Tui(processConsoleForNewEngine(), options) {}
 
 Tui::Tui(std::unique_ptr<ConsoleDevice> device, TuiOptions options)
     : state_(std::make_unique<State>(std::move(device), options)) {
+    refuseWhileAnotherPrepared(nullptr);
     currentInstance = this;
     if (DebugTerminal::kDebugMode && options.debugWindow)
         state_->debugTerminal = std::make_unique<DebugTerminal>();
@@ -178,6 +201,7 @@ Tui* Tui::instance() {
 }
 
 void Tui::init() {
+    refuseWhileAnotherPrepared(this);
     // Measured into locals and kept in one place, core's text measurement,
     // which the frame encoder reads too.
     int32_t radioWidth = measuredRadioGlyphWidth();
@@ -189,12 +213,15 @@ void Tui::init() {
         throw;
     }
     setMeasuredGlyphWidths(radioWidth, arrowWidth);
+    if (state_->session.initialized()) preparedEngine = this;
 }
 
 void Tui::deinit() {
     // The reader goes first: it reads the terminal the restore hands back.
     stopReader();
     state_->session.deinit();
+    Tui* self = this;
+    preparedEngine.compare_exchange_strong(self, nullptr);
 }
 
 void Tui::loop() {

@@ -23,9 +23,7 @@ const std::unordered_map<std::string, const char*>& engineMessagesInEnglish() {
         {"无法获取原始控制台输出模式", "cannot get the initial console output mode"},
         {"无法获取控制台输出模式", "cannot get the console output mode"},
         {"无法设置控制台输出模式", "cannot set the console output mode"},
-        {"无法获取控制台屏幕缓冲区信息",
-         "cannot get the console screen buffer information (the console is not "
-         "prepared: call Tui.init() first)"},
+        {"无法获取控制台屏幕缓冲区信息", "cannot get the console screen buffer information"},
         {"Painter构造失败：Tui实例不存在", "cannot make a Painter: there is no Tui instance"},
         {"Painter构造失败：Tui未初始化canvas实例",
          "cannot make a Painter: no frame is being drawn (a Painter works only inside draw())"},
@@ -55,7 +53,8 @@ const char* englishNoteFor(const char* message) {
 }
 
 // Sets the Python exception with the message unchanged and the notes added.
-void raiseWithEnglishNotes(PyObject* type, const char* message, const std::vector<std::string>& notes) {
+void raiseWithEnglishNotes(PyObject* type, const char* message,
+                           const std::vector<std::string>& notes) {
     PyErr_SetString(type, message);
     PyObject* errorType = nullptr;
     PyObject* value = nullptr;

@@ -122,6 +122,7 @@ TEST_F(DebugTerminalLoop, AFocusedDebugWindowLosesTheFocusWhenHidden) {
 TEST(DebugTerminalLifetime, DestroyedWithTheEngineEvenAfterAnotherEngineBecameCurrent) {
     auto first = std::make_unique<ScreenHarness>(40, 12);
     debugWindow(*first).show();  // listed by the current engine, the first
+    first->tui().deinit();       // a new engine is made only while none holds the console
     auto second = std::make_unique<ScreenHarness>(40, 12);
     debugWindow(*first).hide();
     debugWindow(*first).show();  // now listed by the second

@@ -479,8 +479,11 @@ TEST(TuiForget, WidgetDestroyedWhileNoEngineIsCurrentIsForgottenByTheOlderOne) {
     older.tui().focusWidget(w);
     older.press(3, 8);
     older.pump();
+    // A new engine is made only while no engine holds the console.
+    older.tui().deinit();
     std::make_unique<ScreenHarness>(30, 12).reset();
     ASSERT_EQ(Tui::instance(), nullptr);
+    older.tui().init();
     delete w;
     Tui::State& st = TuiProbe::state(older.tui());
     EXPECT_TRUE(st.rootWidgets.empty());

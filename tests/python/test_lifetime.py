@@ -243,6 +243,24 @@ def test_engine_reference_identity():
     del t
 
 
+def test_a_second_engine_is_refused_while_one_is_initialised():
+    from vellum.testing import Pilot
+    with Pilot(20, 5) as pilot:
+        with pytest.raises(RuntimeError, match="another Tui is initialised"):
+            Tui()
+        with pytest.raises(RuntimeError, match="another Tui is initialised"):
+            with Pilot(20, 5):
+                pass
+        # The refused engines replaced nothing.
+        assert Tui.instance() is pilot.tui
+        spare = None
+    # Given back: a new engine may replace it again.
+    spare = Tui()
+    assert Tui.instance() is spare
+    del spare
+    collect()
+
+
 def test_references_to_engine_built_widgets_are_detached():
     terminal = vellum.TerminalWindow()
     container = terminal.getChildren()[0]

@@ -490,3 +490,60 @@ def test_engine_errors_carry_an_english_note():
         assert error.__notes__[0].startswith("cannot get the console screen buffer information")
     else:
         raise AssertionError("no error")
+
+
+def test_a_terminal_that_hangs_up_is_named_as_the_cause(run):
+    p = run("""
+        import signal
+        signal.signal(signal.SIGHUP, signal.SIG_IGN)
+        tui = vellum.Tui(efficient=True, debugWindow=False)
+        tui.init()
+        label = vellum.Label("still here")
+        label.setGeometry(vellum.Rect(2, 2, 20, 1))
+        label.show()
+        try:
+            tui.loop()
+        except RuntimeError as error:
+            report(str(error), error.__notes__)
+    """)
+    p.wait_for_text("still here")
+    # The terminal emulator goes away; the screen cannot be read any more.
+    os.close(p.master)
+    p.master = os.open(os.devnull, os.O_RDONLY)
+    deadline = time.monotonic() + 30
+    while not p.reports() and time.monotonic() < deadline:
+        time.sleep(0.05)
+    assert p.reports(), "the program did not report"
+    message, notes = p.reports()[0]
+    assert message == "无法获取控制台屏幕缓冲区信息"
+    assert notes[0] == "cannot get the console screen buffer information"
+    assert notes[1].startswith("the terminal hung up: standard output (fd 1)"), notes
+    assert not any("init()" in note for note in notes)
+
+
+def test_a_second_engine_is_refused_and_the_first_keeps_the_terminal(run):
+    p = run("""
+        import time
+        first = vellum.Tui(efficient=True, debugWindow=False)
+        first.init()
+        try:
+            vellum.Tui()
+        except RuntimeError as error:
+            report("refused", str(error))
+        label = vellum.Label("first engine")
+        label.setGeometry(vellum.Rect(2, 2, 20, 1))
+        label.show()
+        first.processEvents()
+        os.read(0, 1)  # the terminal is still raw: one byte, no Enter
+        first.deinit()
+        report("given back", vellum.Tui.instance() is first)
+        time.sleep(60)
+    """)
+    p.wait_for_text("first engine")
+    p.send("x")
+    p.wait_for_report(lambda r: r[0] == "given back")
+    p.pump(0.2)
+    assert p.process.poll() is None
+    assert p.reports()[0][0] == "refused"
+    assert p.reports()[1] == ["given back", True]
+    p.assert_terminal_given_back()
