@@ -420,7 +420,10 @@ private:
     }
 
     // Blocks until records are parsed or a wake-up comes; with `end`, returns
-    // by then too (after looking at the terminal at least once).
+    // by then too (after looking at the terminal at least once). A wake-up
+    // never costs a read: what the terminal has sent is read and returned
+    // with it, so a program that wakes the engine all the time (a thread
+    // adding timers) cannot starve its keys.
     size_t readRecords(ConsoleHandle input, ConsoleInputRecord* records, size_t capacity,
                        std::optional<Clock::time_point> end) {
         ++readersInside_;
@@ -433,7 +436,7 @@ private:
         char bytes[kReadChunk];
         bool looked = false;
         for (;;) {
-            if (wakeRequested_.exchange(false)) return wokenUp(records, capacity);
+            bool woken = wakeRequested_.exchange(false);
             std::optional<Clock::time_point> deadline;
             {
                 std::lock_guard lock(inputMutex_);
@@ -453,22 +456,23 @@ private:
                 timeout = timeout < 0 ? left : std::min(timeout, left);
                 goneTimeout = goneTimeout < 0 ? left : std::min(goneTimeout, left);
             }
+            // Woken already: only look at what is there.
+            if (woken) timeout = goneTimeout = 0;
             int ready = gone ? poll(fds + 1, 1, goneTimeout) : poll(fds, 2, timeout);
             if (ready < 0) {
                 // Input that cannot even be waited on counts as gone.
                 if (errno != EINTR) inputGone_ = true;
+                if (woken) return wokenUp(records, capacity);
                 continue;
             }
             if (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
                 wakeRequested_ = false;
-                return wokenUp(records, capacity);
+                woken = true;
             }
-            if (ready == 0) {
-                if (gone) continue;
+            if (ready == 0 && !gone) {
                 std::lock_guard lock(inputMutex_);
                 parser_.flush(Clock::now(), parsed);
                 appendPending(parsed);
-                continue;
             }
             if (!gone && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
                 ssize_t count = read(int(input), bytes, sizeof bytes);
@@ -485,17 +489,21 @@ private:
                     appendPending(parsed);
                 }
             }
+            if (woken) return wokenUp(records, capacity);
         }
     }
 
-    // After a wake-up: a size change is handed on as a record of its own, so
-    // the engine's wait ends for it; any other wake-up returns nothing.
+    // After a wake-up: what was read meanwhile, and a size change handed on
+    // as a record of its own, so the engine's wait ends for it; any other
+    // wake-up with nothing read returns nothing.
     size_t wokenUp(ConsoleInputRecord* records, size_t capacity) {
         drainWakePipe();
-        if (!resizeSignalled.exchange(false) || capacity == 0) return 0;
-        records[0] = ConsoleInputRecord{};
-        records[0].kind = ConsoleInputRecord::Kind::WindowBufferSize;
-        return 1;
+        std::lock_guard lock(inputMutex_);
+        if (resizeSignalled.exchange(false)) {
+            pending_.emplace_back();
+            pending_.back().kind = ConsoleInputRecord::Kind::WindowBufferSize;
+        }
+        return takePending(records, capacity);
     }
 
     size_t takePending(ConsoleInputRecord* records, size_t capacity) {

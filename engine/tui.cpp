@@ -110,6 +110,7 @@ void startReader(Tui::State& st) {
     st.inputThread =
         std::thread(readInputLoop, std::ref(*st.device), st.session.inputHandle(),
                     std::ref(st.inputQueue), std::cref(st.quitRequested), std::cref(st.readerStop));
+    st.readerRunning = true;
 }
 
 // Outside loop no reader thread runs: a turn reads what arrived since the
@@ -128,6 +129,14 @@ void readOwnInput(Tui::State& st, int32_t timeoutMs) {
 void wakeIdleWait(Tui::State& st) {
     st.inputQueue.wake();
     st.device->wakeReader();
+}
+
+// Ends an idle wait early for a new timer. A running reader is left alone:
+// the engine then waits on the queue, and the reader has nothing new to look
+// at, so a thread adding timers all the time costs it nothing.
+void wakeForTimer(Tui::State& st) {
+    st.inputQueue.wake();
+    if (!st.readerRunning.load()) st.device->wakeReader();
 }
 
 bool isPinned(const Tui::State& st, Widget* widget) {
@@ -246,7 +255,10 @@ void Tui::loop() {
     }
     --st.loopDepth;
     if (outermost && st.debugTerminal) st.debugTerminal->hide();
-    if (outermost && st.inputThread.joinable()) st.inputThread.join();
+    if (outermost && st.inputThread.joinable()) {
+        st.inputThread.join();
+        st.readerRunning = false;
+    }
 }
 
 void Tui::setBetweenTurns(std::function<void()> hook) {
@@ -275,6 +287,7 @@ void Tui::stopReader() {
     st.readerStop = true;
     st.device->wakeReader();
     st.inputThread.join();
+    st.readerRunning = false;
     st.readerStop = false;
 }
 
@@ -472,7 +485,7 @@ int32_t Tui::callLater(int64_t milliseconds, std::function<void()> callback) {
     const int32_t id =
         st.timers.add(st.clock.steady(), milliseconds, std::nullopt, std::move(callback));
     // An idle engine waits until its earliest timer: let it see this one.
-    wakeIdleWait(st);
+    wakeForTimer(st);
     return id;
 }
 
@@ -481,7 +494,7 @@ int32_t Tui::callEvery(int64_t milliseconds, std::function<void()> callback) {
     State& st = *state_;
     const int32_t id =
         st.timers.add(st.clock.steady(), milliseconds, milliseconds, std::move(callback));
-    wakeIdleWait(st);
+    wakeForTimer(st);
     return id;
 }
 

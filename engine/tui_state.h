@@ -56,6 +56,8 @@ struct Tui::State {
     // Ends the reader without asking the engine to quit (loop left by an
     // exception, engine destroyed).
     std::atomic<bool> readerStop{false};
+    // Whether inputThread runs, for threads that may not look at it.
+    std::atomic<bool> readerRunning{false};
     int loopDepth = 0;
     // The thread running a turn (loop or processEvents), none between turns,
     // and how deep its turns are nested on it.

@@ -131,3 +131,50 @@ def test_a_delay_past_the_end_of_the_clock_never_fires():
         for _ in range(3):
             pilot.advance(1 << 38)
         assert fired == ["tick"] * 3
+
+
+# A worker thread hands the loop work with callLater all the time; the keys
+# typed meanwhile must still arrive, and Ctrl+C must still end the program.
+TIMER_TRAFFIC = """
+import threading, time
+tui = vellum.Tui(efficient=%(efficient)s, debugWindow=False)
+tui.init()
+field = vellum.LineTextInput()
+field.setGeometry(vellum.Rect(2, 2, 30, 1))
+field.show()
+tui.focusWidget(field)
+ran = [0]
+def tick():
+    ran[0] += 1
+stopped = threading.Event()
+def worker():
+    n = 0
+    while not stopped.is_set():
+        tui.callLater(0, tick)
+        n += 1
+        time.sleep(%(pause)s[n %% 3])
+threading.Thread(target=worker, daemon=True).start()
+while ran[0] < 20:
+    tui.processEvents()
+report("ready")
+%(run)s
+stopped.set()
+report("done", field.getText())
+tui.deinit()
+"""
+
+
+@pytest.mark.parametrize("efficient", [False, True], ids=["default", "efficient"])
+@pytest.mark.parametrize("pause, run_", [
+    ((0.001, 0.002, 0.003), "tui.loop()"),
+    ((0.01, 0.01, 0.01), "while not tui.isEventLoopShouldQuit():\n    tui.processEvents()"),
+], ids=["loop", "own-turns"])
+def test_timer_traffic_from_a_thread_never_starves_input(run, pause, run_, efficient):
+    p = run(TIMER_TRAFFIC % {"pause": pause, "run": run_, "efficient": efficient})
+    p.wait_for_report(lambda r: r == ["ready"])
+    p.send("typed")
+    p.wait_for_text("typed")
+    p.send("\x03")
+    p.wait_for_report(lambda r: r[0] == "done")
+    assert p.reports()[-1] == ["done", "typed"]
+    assert p.finish()[0] == 0
