@@ -406,23 +406,36 @@ void InputParser::byte(uint8_t b, std::vector<ConsoleInputRecord>& out) {
     }
 }
 
-void InputParser::ground(uint8_t b, uint32_t modifiers, std::vector<ConsoleInputRecord>& out) {
+ConsoleKeyRecord typedKey(uint8_t b, uint32_t modifiers) {
+    ConsoleKeyRecord key;
+    key.keyDown = true;
+    auto set = [&key](uint16_t vk, uint8_t ch, uint32_t state) {
+        key.virtualKeyCode = vk;
+        key.asciiChar = static_cast<char>(ch);
+        key.controlKeyState = state;
+    };
     if (b == '\r') {
-        pushKey(out, kVkReturn, '\r', modifiers);
+        set(kVkReturn, '\r', modifiers);
     } else if (b == 0x7F || b == 0x08) {
-        pushKey(out, kVkBack, 0x08, modifiers);
+        set(kVkBack, 0x08, modifiers);
     } else if (b == '\t') {
-        pushKey(out, kVkTab, '\t', modifiers);
+        set(kVkTab, '\t', modifiers);
     } else if (b == kEsc) {
-        pushKey(out, kVkEscape, kEsc, modifiers);
+        set(kVkEscape, kEsc, modifiers);
     } else if (b < 0x20) {
-        pushKey(out, b == 0 ? kVkSpace : uint16_t(64 + b), b, modifiers | kLeftCtrlPressed);
+        set(b == 0 ? kVkSpace : uint16_t(64 + b), b, modifiers | kLeftCtrlPressed);
     } else if (b < 0x7F) {
         KeyCode code = printableKey(b);
-        pushKey(out, code.vk, b, modifiers | (code.shift ? kShiftPressed : 0));
+        set(code.vk, b, modifiers | (code.shift ? kShiftPressed : 0));
     } else {
-        pushKey(out, 0, b, modifiers);
+        set(0, b, modifiers);
     }
+    return key;
+}
+
+void InputParser::ground(uint8_t b, uint32_t modifiers, std::vector<ConsoleInputRecord>& out) {
+    const ConsoleKeyRecord key = typedKey(b, modifiers);
+    pushKey(out, key.virtualKeyCode, static_cast<uint8_t>(key.asciiChar), key.controlKeyState);
 }
 
 void InputParser::finishCsi(uint8_t final, std::vector<ConsoleInputRecord>& out) {

@@ -12,6 +12,10 @@
 
 namespace vellum {
 
+// The key-down record a terminal's byte gives outside any escape sequence,
+// with `modifiers` added (the key-up record is the same with keyDown false).
+ConsoleKeyRecord typedKey(uint8_t byte, uint32_t modifiers = 0);
+
 // Turns the bytes a terminal sends into console key and mouse records. Pure:
 // no I/O, time is passed in. Keys become a key-down record followed by an
 // identical key-up record (terminals report no releases); SGR mouse reports

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
+
+#include "console/input_parser.h"
 
 namespace vellum {
 
@@ -72,8 +75,40 @@ void readInputLoop(ConsoleDevice& device, ConsoleHandle input, InputQueue& queue
     }
 }
 
+namespace {
+
+bool sameKey(const ConsoleKeyRecord& a, const ConsoleKeyRecord& b) {
+    return a.virtualKeyCode == b.virtualKeyCode && a.asciiChar == b.asciiChar &&
+           a.controlKeyState == b.controlKeyState;
+}
+
+// The byte whose key-down and key-up records start at `records[i]`, when they
+// are exactly what typing it gives (not Ctrl+C, which the queue must see).
+std::optional<uint8_t> typedByteAt(const ConsoleInputRecord* records, size_t count, size_t i) {
+    if (i + 1 >= count) return std::nullopt;
+    const ConsoleInputRecord& down = records[i];
+    const ConsoleInputRecord& up = records[i + 1];
+    if (down.kind != ConsoleInputRecord::Kind::Key || up.kind != ConsoleInputRecord::Kind::Key ||
+        !down.key.keyDown || up.key.keyDown || !sameKey(down.key, up.key))
+        return std::nullopt;
+    const auto byte = static_cast<uint8_t>(down.key.asciiChar);
+    if (byte == 3 || !sameKey(down.key, typedKey(byte))) return std::nullopt;
+    return byte;
+}
+
+}  // namespace
+
 void queueRecords(const ConsoleInputRecord* records, size_t count, InputQueue& queue) {
+    std::string typed;
     for (size_t i = 0; i < count; ++i) {
+        // Runs of typed bytes are queued as text, not as two records a byte.
+        if (auto byte = typedByteAt(records, count, i)) {
+            typed.push_back(char(*byte));
+            ++i;
+            continue;
+        }
+        queue.pushTyped(typed);
+        typed.clear();
         auto event = toInputEvent(records[i]);
         if (!event) {
             if (records[i].kind == ConsoleInputRecord::Kind::WindowBufferSize) queue.wake();
@@ -86,6 +121,7 @@ void queueRecords(const ConsoleInputRecord* records, size_t count, InputQueue& q
         else
             queue.push(*event);
     }
+    queue.pushTyped(typed);
 }
 
 size_t pumpInput(ConsoleDevice& device, ConsoleHandle input, InputQueue& queue, int32_t timeoutMs,

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/input_parser.h"
-#include "console/input_reader.h"
 #include "engine/tui.h"
 #include "engine/tui_state.h"
 #include "widgets/paste_target.h"
@@ -131,10 +129,11 @@ void InputDecoder::decode(Tui& tui, const InputEvent& event) {
 }
 
 // A paste goes whole to a focused widget that takes pastes. Any other focused
-// widget gets it typed, key by key, as the terminal would have sent it
-// without the paste marks; the keys go ahead of the records that followed the
-// paste, and each turn takes its share of them like any other records. With
-// no focus, nothing receives it.
+// widget gets its text typed, byte by byte, each byte the key a terminal's
+// byte gives (pasted escape sequences are text, not keys); the text goes
+// ahead of the records that followed the paste, kept as text until taken,
+// and each turn takes its share of it like any other records. With no
+// focus, nothing receives it.
 void InputDecoder::decodePaste(Tui& tui, const std::string& text) {
     Tui::State& st = stateOf(tui);
     if (!st.focusedWidget) return;
@@ -142,17 +141,7 @@ void InputDecoder::decodePaste(Tui& tui, const std::string& text) {
         target->pasteText(text);
         return;
     }
-    InputParser parser(/*bracketedPaste=*/false);
-    std::vector<ConsoleInputRecord> records;
-    const auto now = InputParser::Clock::now();
-    parser.feed(text, now, records);
-    parser.flush(now + InputParser::kPasteIdle, records);
-    std::vector<InputEvent> keys;
-    keys.reserve(records.size());
-    for (const ConsoleInputRecord& record : records) {
-        if (auto event = toInputEvent(record)) keys.push_back(std::move(*event));
-    }
-    st.inputQueue.pushFront(std::move(keys));
+    st.inputQueue.pushFrontTyped(text);
 }
 
 void InputDecoder::decodeMouse(Tui& tui, const MouseEvent& record) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -74,6 +75,19 @@ private:
     Tui::State& st_;
 };
 
+// Runs the timers that fell due before the next queued record arrived, so a
+// turn that starts late (its frame's write waited for a terminal that had
+// stopped reading) hands out timers and input in the order they came: a box
+// a timer opens gets the key pressed after it was due. Says whether any ran.
+bool runTimersDueBeforeNextInput(Tui::State& st) {
+    if (st.timers.empty()) return false;
+    const std::optional<int64_t> age = st.inputQueue.frontAge();
+    const std::optional<int64_t> due = st.timers.nextDue();
+    if (!age || !due) return false;
+    const int64_t arrived = st.clock.steady() - *age;
+    return *due < arrived && st.timers.runDue(arrived - 1) > 0;
+}
+
 // Hands the decoder the records queued when the turn began, in order, until
 // the turn's input budget is spent; the rest wait for the next turn, so the
 // screen keeps being drawn while input is backed up. Says whether it handled
@@ -82,6 +96,7 @@ bool handleQueuedInput(Tui& tui, Tui::State& st) {
     const size_t queued = st.inputQueue.size();
     const int64_t budgetEnd = st.clock.now() + kInputBudget;
     for (size_t handled = 0; handled < queued; ++handled) {
+        runTimersDueBeforeNextInput(st);
         auto event = st.inputQueue.tryPop();
         if (!event) return handled > 0;
         st.decoder.decode(tui, *event);

@@ -3,9 +3,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "console/input_parser.h"
 #include "console/input_reader.h"
 #include "console/virtual_device.h"
 
@@ -206,6 +209,67 @@ TEST(InputReaderLoop, ReaderStartedAfterQuitReadsNothing) {
     readInputLoop(device, VirtualDevice::kInputHandle, queue, quit, stop);
     EXPECT_EQ(queue.size(), 0u);
     EXPECT_EQ(device.pendingInput(), 1u);
+}
+
+bool sameRecord(const InputEvent& a, const InputEvent& b) {
+    if (a.type != b.type || a.text != b.text) return false;
+    const KeyboardEvent &x = a.keyboard, &y = b.keyboard;
+    const MouseEvent &m = a.mouse, &n = b.mouse;
+    return x.ctrlPressed == y.ctrlPressed && x.altPressed == y.altPressed &&
+           x.shiftPressed == y.shiftPressed && x.keyChar == y.keyChar &&
+           x.virtualKeyCode == y.virtualKeyCode && x.eventType == y.eventType && m.x == n.x &&
+           m.y == n.y && m.leftButtonPressed == n.leftButtonPressed &&
+           m.rightButtonPressed == n.rightButtonPressed && m.eventType == n.eventType;
+}
+
+// Typed text waits in the queue as its bytes; what comes out is record for
+// record what the parser made of the terminal's bytes, whatever they were.
+TEST(InputQueueText, TypedBytesComeOutAsTheRecordsTheParserMade) {
+    std::mt19937 random(7);
+    const std::string pieces[] = {"a",    "Z",      " ",     "\r",   "\t",       "\x7f",
+                                  "\x1b", "\x1b[A", "\x1bx", "\x01", "\xc3\xa9", "\x1b[<0;3;4M",
+                                  "~",    "\x00"};
+    std::string bytes;
+    for (int i = 0; i < 4000; ++i) bytes += pieces[random() % std::size(pieces)];
+    InputParser parser;
+    std::vector<ConsoleInputRecord> records;
+    const auto now = InputParser::Clock::now();
+    parser.feed(bytes, now, records);
+    parser.flush(now + std::chrono::seconds(5), records);
+
+    InputQueue queue;
+    for (size_t at = 0; at < records.size(); at += kInputBatchSize)
+        queueRecords(records.data() + at, std::min(kInputBatchSize, records.size() - at), queue);
+    std::vector<InputEvent> expected;
+    for (const ConsoleInputRecord& record : records) expected.push_back(*toInputEvent(record));
+    ASSERT_EQ(queue.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        auto got = queue.tryPop();
+        ASSERT_TRUE(got.has_value()) << i;
+        ASSERT_TRUE(sameRecord(*got, expected[i])) << "record " << i;
+    }
+    EXPECT_FALSE(queue.tryPop().has_value());
+}
+
+TEST(InputQueueText, CtrlCDropsTextQueuedOrPutBackBeforeIt) {
+    InputQueue queue;
+    queue.pushTyped("abc");
+    ASSERT_EQ(queue.size(), 6u);
+    ASSERT_TRUE(queue.tryPop().has_value());
+    InputEvent ctrlC;
+    ctrlC.type = InputEvent::Type::Keyboard;
+    ctrlC.keyboard.ctrlPressed = true;
+    ctrlC.keyboard.keyChar = 3;
+    queue.pushDroppingBacklog(ctrlC);
+    // Text a record taken before the Ctrl+C turns into goes with the backlog.
+    queue.pushFrontTyped("pasted");
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(queue.tryPop()->keyboard.keyChar, 3);
+    // Put back after a record taken since, it comes first.
+    queue.pushTyped("z");
+    queue.pushFrontTyped("p");
+    EXPECT_EQ(queue.size(), 4u);
+    EXPECT_EQ(queue.tryPop()->keyboard.keyChar, 'p');
 }
 
 }  // namespace

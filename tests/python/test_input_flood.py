@@ -5,6 +5,8 @@ nothing is lost, and a click sent after the burst still lands."""
 
 import time
 
+import pytest
+
 from pty_harness import PtyProgram
 
 MOVES = 100_000
@@ -76,5 +78,82 @@ def test_a_burst_of_moves_and_keys_arrives_whole_and_in_order():
               "burst was written; memory %.1f MiB before, %.1f MiB after, peak %.1f MiB" % (
                   len(burst), (written - started) * 1000, (landed - written) * 1000,
                   before / 2**20, after / 2**20, peak / 2**20))
+    finally:
+        p.close()
+
+
+# Megabytes of text for a widget that takes it key by key: a check box (a
+# paste it cannot take whole is typed into it) or a field typed into without
+# paste marks. The program reports when the last of it has arrived.
+TEXT_FLOOD = """
+import resource
+tui = vellum.Tui(efficient=True, debugWindow=False)
+tui.init()
+if %(paste)r:
+    sink = vellum.CheckBox("check")
+    toggles = [0]
+    sink.on_checked_changed(lambda on: toggles.__setitem__(0, toggles[0] + 1))
+    arrived = lambda: toggles[0]
+else:
+    sink = vellum.LineTextInput()
+    arrived = lambda: len(sink.getText())
+sink.setGeometry(vellum.Rect(2, 2, 30, 1))
+sink.show()
+tui.focusWidget(sink)
+def watch():
+    if arrived() >= %(expected)d:
+        report("arrived", arrived(), resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024)
+        tui.quit()
+tui.callEvery(50, watch)
+report("ready")
+tui.loop()
+report("ended", arrived())
+tui.deinit()
+"""
+# 65 bytes with one space in them: a space toggles the check box.
+TEXT_UNIT = b"abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ.- "
+
+
+def _send_all(p, data):
+    """Writes all of data while reading the program's output, so neither side blocks."""
+    import os
+    import select
+    view = memoryview(data)
+    while view:
+        _, writable, _ = select.select([], [p.master], [], 0.01)
+        if writable:
+            view = view[os.write(p.master, view[:65536]):]
+        p.pump(0)
+
+
+@pytest.mark.parametrize("paste", [True, False], ids=["paste-into-check-box", "typed-into-field"])
+def test_megabytes_of_text_cost_memory_in_proportion_and_all_arrive(paste):
+    text = TEXT_UNIT * ((4 << 20) // len(TEXT_UNIT))
+    expected = text.count(b" ") if paste else len(text)
+    p = PtyProgram(TEXT_FLOOD % {"paste": paste, "expected": expected})
+    try:
+        p.wait_for_report(lambda r: r == ["ready"])
+        _send_all(p, b"\x1b[200~" + text + b"\x1b[201~" if paste else text)
+        _, count, peak = p.wait_for_report(lambda r: r[0] == "arrived", timeout=300)
+        # Nothing dropped; the process never held much more than the text
+        # (queued as records, two a byte, 4 MB took gigabytes).
+        assert count == expected
+        assert peak < 100 << 20, peak
+        print("4 MB %s: peak %.0f MB" % ("pasted" if paste else "typed", peak / (1 << 20)))
+    finally:
+        p.close()
+
+
+def test_ctrl_c_acts_at_once_behind_a_paste_being_typed():
+    text = TEXT_UNIT * ((4 << 20) // len(TEXT_UNIT))
+    p = PtyProgram(TEXT_FLOOD % {"paste": True, "expected": text.count(b" ")})
+    try:
+        p.wait_for_report(lambda r: r == ["ready"])
+        _send_all(p, b"\x1b[200~" + text + b"\x1b[201~")
+        p.send(b"\x03")
+        _, toggles = p.wait_for_report(lambda r: r[0] == "ended", timeout=60)
+        # The rest of the paste was dropped with the backlog, not typed first.
+        assert toggles < text.count(b" ")
+        assert p.finish()[0] == 0
     finally:
         p.close()

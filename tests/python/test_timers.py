@@ -1,5 +1,7 @@
 """Timers and the resize callback, in programs on a pseudo-terminal."""
 
+import time
+
 import pytest
 
 import vellum
@@ -177,4 +179,29 @@ def test_timer_traffic_from_a_thread_never_starves_input(run, pause, run_, effic
     p.send("\x03")
     p.wait_for_report(lambda r: r[0] == "done")
     assert p.reports()[-1] == ["done", "typed"]
+    assert p.finish()[0] == 0
+
+
+@pytest.mark.parametrize("efficient", [False, True], ids=["default", "efficient"])
+def test_a_key_pressed_after_a_timer_was_due_reaches_the_box_it_opened(run, efficient):
+    # The terminal stops reading output for a second (a slow link, a paused
+    # pane): the program's frame write waits, the timer falls due, then a key
+    # comes. When the turn goes on, the timer runs before that key.
+    p = run("""
+        tui = vellum.Tui(efficient=%r, debugWindow=False)
+        tui.init()
+        def ask():
+            report("first", vellum.MessageBoxWindow.question("Q1", "first?", ["Yes", "No"]))
+            report("second", vellum.MessageBoxWindow.question("Q2", "second?", ["Yes", "No"]))
+            tui.quit()
+        tui.callLater(300, ask)
+        tui.loop()
+        tui.deinit()
+    """ % efficient, columns=120, lines=36)
+    time.sleep(1.0)
+    p.send("\r")
+    p.pump(0.8)
+    p.send("\x1b")
+    p.wait_for_report(lambda r: r[0] == "second")
+    assert p.reports() == [["first", 0], ["second", -2]]
     assert p.finish()[0] == 0
