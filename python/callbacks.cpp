@@ -26,7 +26,11 @@ std::unordered_map<const void*, SlotList>& slotsByWidget() {
 std::shared_ptr<CallableSlot> makeSlot(const py::function& callable, const void* owner) {
     auto slot = std::make_shared<CallableSlot>(callable);
     SlotList& list = slotsByWidget()[owner];
-    std::erase_if(list, [](const std::weak_ptr<CallableSlot>& s) { return s.expired(); });
+    // Slots of released callbacks are swept out only when the list is full,
+    // so an owner that collects many (an engine's timers) pays for each once,
+    // not for every one it already has at each new one.
+    if (list.size() == list.capacity())
+        std::erase_if(list, [](const std::weak_ptr<CallableSlot>& s) { return s.expired(); });
     list.push_back(slot);
     return slot;
 }
