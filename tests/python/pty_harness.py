@@ -170,8 +170,18 @@ class Terminal:
         if self.process.poll() is None:
             self.close()
             raise AssertionError("program did not end; screen:\n" + self.text())
-        self.pump(0.1)
+        self.drain()
         return self.process.returncode
+
+    def drain(self, quiet=0.1):
+        """Reads until the program has written nothing for `quiet` seconds: all
+        it wrote, however long the emulated screen takes to follow (on a busy
+        machine a fixed time read only part of the last frames)."""
+        while True:
+            before = len(self.output)
+            self.pump(quiet)
+            if len(self.output) == before:
+                return
 
     def close(self):
         if self.process.poll() is None:
