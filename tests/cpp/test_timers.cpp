@@ -115,8 +115,8 @@ TEST(TimerQueue, DueTimesSaturateInsteadOfWrapping) {
 }
 
 // The work of keeping timers in order, per operation, at 10^4 and at 10^5
-// pending timers: it grows by the ratio of the logarithms (1.25), where a
-// scan of every timer grows tenfold.
+// pending timers: it grows by the ratio of the logarithms (1.25), where work
+// in proportion to the timers pending grows tenfold.
 TEST(TimerQueue, AddCancelAndRunCostLogarithmicWork) {
     struct Cost {
         double add, cancel, run;
@@ -139,9 +139,10 @@ TEST(TimerQueue, AddCancelAndRunCostLogarithmicWork) {
     };
     const Cost small = measure(10000);
     const Cost large = measure(100000);
-    EXPECT_LT(large.add / small.add, 2.0);
-    EXPECT_LT(large.cancel / small.cancel, 2.0);
-    EXPECT_LT(large.run / small.run, 2.0);
+    // (A cancel is mostly no comparison at all: one more is allowed.)
+    EXPECT_LT(large.add, 2.0 * small.add + 1.0);
+    EXPECT_LT(large.cancel, 2.0 * small.cancel + 1.0);
+    EXPECT_LT(large.run, 2.0 * small.run + 1.0);
 }
 
 // --- in the engine ----------------------------------------------------------
