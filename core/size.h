@@ -11,6 +11,7 @@ struct Size {
     Size(int32_t width_, int32_t height_) : width(width_), height(height_) {}
 
     std::string toString() const;
+    bool operator==(const Size& other) const = default;
 
     int32_t width = 0;
     int32_t height = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/rect.h"
+#include "widgets/placement.h"
 #include "widgets/widget.h"
 
 namespace vellum {
@@ -43,6 +44,26 @@ void relocateRootWidgets(const std::vector<Widget*>& roots, int32_t oldWidth, in
         const auto x = int16_t(std::max(truncated(float(cx) * sx) - hw, 0));
         const auto y = int16_t(std::max(truncated(float(cy) * sy) - hh, 0));
         if (x != g.x || y != g.y) root->setGeometry(Rect(x, y, g.width, g.height));
+    }
+}
+
+void followScreen(const std::vector<Widget*>& roots, int32_t screenWidth, int32_t screenHeight) {
+    const Rect screen(0, 0, int16_t(std::clamp(screenWidth, 0, 32767)),
+                      int16_t(std::clamp(screenHeight, 0, 32767)));
+    for (size_t i = 0; i < roots.size(); ++i) {
+        Widget* root = roots[i];
+        Rect target;
+        switch (root->screenPlacement()) {
+            case Widget::ScreenPlacement::Free:
+                continue;
+            case Widget::ScreenPlacement::Fill:
+                target = screen;
+                break;
+            case Widget::ScreenPlacement::Centre:
+                target = centredIn(root->geometry(), screen.width, screen.height);
+                break;
+        }
+        if (!(root->geometry() == target)) root->setGeometry(target);
     }
 }
 

@@ -333,6 +333,7 @@ void Tui::processEvents() {
         active = true;
         if (measuredBefore) st.resizeListeners.call(st.screenWidth, st.screenHeight);
     }
+    followScreen(st.rootWidgets, st.screenWidth, st.screenHeight);
     keepRootWidgetsOnScreen(st.rootWidgets, st.screenWidth, st.screenHeight);
     renderFrame(*this);
 

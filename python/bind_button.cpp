@@ -12,6 +12,7 @@ namespace {
 class PyButton : public Button {
 public:
     using Button::Button;
+    VELLUM_ROUTE_SIZE_HINT(Button)
     VELLUM_ROUTE_DRAW(Button)
     VELLUM_ROUTE_MOUSE(Button)
 };

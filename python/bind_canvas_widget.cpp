@@ -9,6 +9,7 @@ namespace {
 class PyCanvasWidget : public CanvasWidget {
 public:
     using CanvasWidget::CanvasWidget;
+    VELLUM_ROUTE_SIZE_HINT(CanvasWidget)
     VELLUM_ROUTE_DRAW(CanvasWidget)
 };
 

@@ -13,6 +13,7 @@ namespace {
 class PyCheckBox : public CheckBox {
 public:
     using CheckBox::CheckBox;
+    VELLUM_ROUTE_SIZE_HINT(CheckBox)
     VELLUM_ROUTE_DRAW(CheckBox)
     VELLUM_ROUTE_MOUSE(CheckBox)
     VELLUM_ROUTE_KEYBOARD(CheckBox)

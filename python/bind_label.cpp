@@ -11,6 +11,7 @@ namespace {
 class PyLabel : public Label {
 public:
     using Label::Label;
+    VELLUM_ROUTE_SIZE_HINT(Label)
     VELLUM_ROUTE_DRAW(Label)
 };
 

@@ -12,6 +12,7 @@ namespace {
 class PyLineTextInput : public LineTextInput {
 public:
     using LineTextInput::LineTextInput;
+    VELLUM_ROUTE_SIZE_HINT(LineTextInput)
     VELLUM_ROUTE_DRAW(LineTextInput)
     VELLUM_ROUTE_KEYBOARD(LineTextInput)
     VELLUM_ROUTE_MOUSE(LineTextInput)

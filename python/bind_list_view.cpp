@@ -14,6 +14,7 @@ namespace {
 class PyListView : public ListView {
 public:
     using ListView::ListView;
+    VELLUM_ROUTE_SIZE_HINT(ListView)
     VELLUM_ROUTE_DRAW(ListView)
     VELLUM_ROUTE_MOUSE(ListView)
     VELLUM_ROUTE_KEYBOARD(ListView)

@@ -12,6 +12,7 @@ namespace {
 class PyProgressBar : public ProgressBar {
 public:
     using ProgressBar::ProgressBar;
+    VELLUM_ROUTE_SIZE_HINT(ProgressBar)
     VELLUM_ROUTE_DRAW(ProgressBar)
     VELLUM_ROUTE_MOUSE(ProgressBar)
     VELLUM_ROUTE_KEYBOARD(ProgressBar)

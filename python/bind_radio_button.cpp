@@ -13,6 +13,7 @@ namespace {
 class PyRadioButton : public RadioButton {
 public:
     using RadioButton::RadioButton;
+    VELLUM_ROUTE_SIZE_HINT(RadioButton)
     VELLUM_ROUTE_DRAW(RadioButton)
     VELLUM_ROUTE_MOUSE(RadioButton)
 };

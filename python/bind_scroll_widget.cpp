@@ -9,6 +9,7 @@ namespace {
 class PyScrollWidget : public ScrollWidget {
 public:
     using ScrollWidget::ScrollWidget;
+    VELLUM_ROUTE_SIZE_HINT(ScrollWidget)
     VELLUM_ROUTE_DRAW(ScrollWidget)
     VELLUM_ROUTE_CHILD_AREA(ScrollWidget)
     VELLUM_ROUTE_MOUSE(ScrollWidget)

@@ -11,6 +11,7 @@ namespace {
 class PyTableWidget : public TableWidget {
 public:
     using TableWidget::TableWidget;
+    VELLUM_ROUTE_SIZE_HINT(TableWidget)
     VELLUM_ROUTE_DRAW(TableWidget)
 };
 

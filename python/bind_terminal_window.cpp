@@ -12,6 +12,7 @@ namespace {
 class PyTerminalWindow : public TerminalWindow {
 public:
     using TerminalWindow::TerminalWindow;
+    VELLUM_ROUTE_SIZE_HINT(TerminalWindow)
     VELLUM_ROUTE_DRAW(TerminalWindow)
 };
 

@@ -13,6 +13,7 @@ namespace {
 class PyTextArea : public TextArea {
 public:
     using TextArea::TextArea;
+    VELLUM_ROUTE_SIZE_HINT(TextArea)
     VELLUM_ROUTE_DRAW(TextArea)
     VELLUM_ROUTE_MOUSE(TextArea)
     VELLUM_ROUTE_KEYBOARD(TextArea)

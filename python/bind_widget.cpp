@@ -12,6 +12,7 @@ namespace {
 class PyWidget : public Widget {
 public:
     using Widget::Widget;
+    VELLUM_ROUTE_SIZE_HINT(Widget)
     VELLUM_ROUTE_DRAW(Widget)
     VELLUM_ROUTE_GEOMETRY(Widget)
     VELLUM_ROUTE_SET_GEOMETRY(Widget)
@@ -81,6 +82,22 @@ void registerWidget(py::module_& m) {
         .def("getMinimumSize", &Widget::getMinimumSize, EngineGuard(), "Get minimum size")
         .def("setMinimumSize", &Widget::setMinimumSize, py::arg("newMinSize"), EngineGuard(),
              "Set minimum size")
+        .def("sizeHint", &Widget::sizeHint, EngineGuard(),
+             "The size the widget wants for its content (override in Python subclass)")
+        .def("updateGeometry", &Widget::updateGeometry,
+             "Tell the layouts above that sizeHint's answer changed")
+        .def("setMaximumSize", &Widget::setMaximumSize, py::arg("newMaxSize"),
+             "Set the largest size a layout gives the widget")
+        .def("getMaximumSize", &Widget::getMaximumSize, "Get maximum size")
+        .def("setStretch", &Widget::setStretch, py::arg("weight"),
+             "Share of a layout's free space (0: the content size)")
+        .def("getStretch", &Widget::getStretch, "Get stretch weight")
+        .def("setFillScreen", &Widget::setFillScreen, py::arg("fill"),
+             "Keep this root widget at the full screen size")
+        .def("isFillScreen", &Widget::isFillScreen, "Check whether the widget fills the screen")
+        .def("setTabIndex", &Widget::setTabIndex, py::arg("index"),
+             "Tab order: indexed widgets (n >= 1) first, ascending; 0 for reading order")
+        .def("getTabIndex", &Widget::getTabIndex, "Get tab index")
         .def(
             "on_mouse_event",
             [](Widget& self, const Callable& callback) {

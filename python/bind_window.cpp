@@ -12,6 +12,7 @@ namespace {
 class PyWindow : public Window {
 public:
     using Window::Window;
+    VELLUM_ROUTE_SIZE_HINT(Window)
     VELLUM_ROUTE_DRAW(Window)
     VELLUM_ROUTE_CHILD_AREA(Window)
     VELLUM_ROUTE_MOUSE(Window)
@@ -21,6 +22,7 @@ public:
 class PyWindowResizeHandle : public WindowResizeHandle {
 public:
     using WindowResizeHandle::WindowResizeHandle;
+    VELLUM_ROUTE_SIZE_HINT(WindowResizeHandle)
     VELLUM_ROUTE_DRAW(WindowResizeHandle)
     VELLUM_ROUTE_MOUSE(WindowResizeHandle)
 };
@@ -40,6 +42,11 @@ void registerWindow(py::module_& m) {
              "Set title bar colors")
         .def("setTitle", &Window::setTitle, py::arg("title"), "Set window title")
         .def("maximizeWindow", &Window::maximizeWindow, EngineGuard(), "Maximize the window")
+        .def("centerOnScreen", &Window::centerOnScreen, EngineGuard(),
+             "Move the window to the middle of the screen")
+        .def("setCentered", &Window::setCentered, py::arg("centered"), EngineGuard(),
+             "Keep the window in the middle of the screen as it resizes")
+        .def("isCentered", &Window::isCentered, "Check whether the window stays centred")
         .def("unmaximizeWindow", &Window::unmaximizeWindow, EngineGuard(),
              "Restore the window from maximized state")
         .def(

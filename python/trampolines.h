@@ -115,3 +115,11 @@ Result overrideResult(::pybind11::object&& result, const char* operation, const 
         VELLUM_ROUTE(void, "", base, setMinimumSize, ::vellum::Size(newMinSize)); \
         base::setMinimumSize(newMinSize);                                         \
     }
+
+// A content-sized layout asks for it while arranging, so an override runs
+// then and whenever a layout above measures this widget.
+#define VELLUM_ROUTE_SIZE_HINT(base)                          \
+    ::vellum::Size sizeHint() const override {                \
+        VELLUM_ROUTE(::vellum::Size, "Size", base, sizeHint); \
+        return base::sizeHint();                              \
+    }

@@ -95,6 +95,12 @@ Size Button::getMinimumSize() const {
     return Size(width, height);
 }
 
+// The text with two columns of room on each side, one row.
+Size Button::sizeHint() const {
+    const Size minimum = getMinimumSize();
+    return Size(std::max(minimum.width, getPrintWidth(text) + 4), minimum.height);
+}
+
 void Button::setMinimumSize(const Size& newMinSize) {
     minimumSizeOverride = newMinSize;
     Widget::setMinimumSize(newMinSize);

@@ -32,9 +32,13 @@ public:
     EventProcessResult mouseEvent(const MouseEvent& event) override;
     EventProcessResult keyboardEvent(const KeyboardEvent& event) override;
     Size getMinimumSize() const override;
+    Size sizeHint() const override;
     void setMinimumSize(const Size& newMinSize) override;
 
-    void setText(const std::string& newText) { text = newText; }
+    void setText(const std::string& newText) {
+        text = newText;
+        updateGeometry();
+    }
     const std::string& getText() const { return text; }
 
 protected:

@@ -18,6 +18,7 @@ public:
 
     void draw() override;
     Size getMinimumSize() const override { return Size(width_, height_); }
+    Size sizeHint() const override { return layoutMinimumSize(); }
 
     void setSize(int width, int height);
     void setPixel(int x, int y, const Pixel& pixel);

@@ -30,6 +30,10 @@ Size CheckBox::getMinimumSize() const {
     return {getPrintWidth(text) + kBoxWidth, 1};
 }
 
+Size CheckBox::sizeHint() const {
+    return getMinimumSize();
+}
+
 void CheckBox::setChecked(bool newChecked) {
     if (newChecked == checked) return;
     checked = newChecked;

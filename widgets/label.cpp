@@ -21,6 +21,7 @@ uint32_t columns(int32_t w) {
 void Label::setText(const std::string& newText) {
     text = newText;
     measuredFor_ = SIZE_MAX;
+    updateGeometry();
     if (autoResize) resizeToContent();
 }
 
@@ -32,6 +33,7 @@ void Label::appendText(std::string_view more) {
     }
     measuredFor_ = SIZE_MAX;
     text.append(more);
+    updateGeometry();
     if (!autoResize) return;
     measuredRule_ = getWidthRule();
     sizedRule_ = measuredRule_;
@@ -71,6 +73,11 @@ void Label::setAutoResize(bool enable) {
 Size Label::getMinimumSize() const {
     const auto [rows, widest] = getMultiRowPrintSize(text);
     return Size(widest, rows);
+}
+
+// The text's own size, whatever a minimum set says: the layouts clamp to that.
+Size Label::sizeHint() const {
+    return getMinimumSize();
 }
 
 void Label::resizeToContent() {

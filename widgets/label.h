@@ -24,6 +24,7 @@ public:
 
     void draw() override;
     Size getMinimumSize() const override;
+    Size sizeHint() const override;
 
     void setText(const std::string& newText);
     // Adds to the end of the text. With auto-resize on, only the appended

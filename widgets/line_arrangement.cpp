@@ -4,9 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory_resource>
+#include <utility>
 #include <vector>
 
 #include "core/rect.h"
+#include "widgets/layout_widget.h"
+#include "widgets/track_sizing.h"
 #include "widgets/widget.h"
 
 namespace vellum {
@@ -117,6 +120,7 @@ void arrangeInLine(Widget& container, LayoutAxis axis) {
         }
         const auto c = static_cast<int16_t>(crossPos);
         const auto cs = static_cast<int16_t>(crossSize);
+        Widget::LibraryPlacing placing;
         if (axis == LayoutAxis::Vertical) {
             kid->setGeometry(Rect(c, position, cs, mainSizes[i]));
         } else {
@@ -148,6 +152,178 @@ Size lineMinimumSize(const Widget& container, LayoutAxis axis) {
     }
     if (axis == LayoutAxis::Vertical) return Size(crossMax, mainSum);
     return Size(mainSum, crossMax);
+}
+
+namespace {
+
+Rect oriented(LayoutAxis axis, int32_t mainPos, int32_t crossPos, int32_t mainSize,
+              int32_t crossSize) {
+    if (axis == LayoutAxis::Vertical)
+        return Rect(int16_t(crossPos), int16_t(mainPos), int16_t(crossSize), int16_t(mainSize));
+    return Rect(int16_t(mainPos), int16_t(crossPos), int16_t(mainSize), int16_t(crossSize));
+}
+
+// The cells a child takes across, and where, inside `room` cells.
+std::pair<int32_t, int32_t> placeAcross(const Widget& kid, LayoutAxis axis, Align align,
+                                        const Size& hint, const Size& minimum, const Size& maximum,
+                                        int32_t room) {
+    int32_t size = 0;
+    if (!kid.sizedByContent()) {
+        // The policies decide as in the size-policy arithmetic, centred.
+        switch (crossPolicy(kid, axis)) {
+            case SizePolicy::Fixed:
+                size = crossOf(kid.geometry(), axis);
+                break;
+            case SizePolicy::Shrink:
+                size = crossOf(kid.getMinimumSize(), axis);
+                break;
+            case SizePolicy::Expanding:
+                size = room;
+                break;
+        }
+        align = Align::Center;
+    } else if (align == Align::Stretch) {
+        size = std::max(std::min(room, crossOf(maximum, axis)), crossOf(minimum, axis));
+    } else {
+        size =
+            std::max(std::min(crossOf(hint, axis), crossOf(maximum, axis)), crossOf(minimum, axis));
+    }
+    size = std::clamp(size, 0, std::max(room, 0));
+    int32_t pos = 0;
+    if (align == Align::Center) pos = (room - size) / 2;
+    if (align == Align::End) pos = room - size;
+    return {pos, size};
+}
+
+}  // namespace
+
+void arrangeLine(LayoutWidget& container, LayoutAxis axis) {
+    const LayoutWidget::Rules rules = container.rules();
+    if (rules.policiesOnly) {
+        arrangeInLine(container, axis);
+        container.clearLayoutPending();
+        return;
+    }
+    const Rect g = container.geometry();
+    if (!rules.anyPolicyChild && !container.needsArranging(g)) return;
+
+    Widget::LifeGuard guard(container);
+    const std::vector<Widget*> kids(container.getChildren().begin(), container.getChildren().end());
+    const Rect area = container.contentArea(g);
+    const int32_t gaps = kids.empty() ? 0 : int32_t(kids.size() - 1) * container.spacing();
+    const int32_t mainRoom = std::max(mainOf(area, axis) - gaps, 0);
+    const int32_t crossRoom = crossOf(area, axis);
+
+    std::vector<Track> tracks(kids.size());
+    std::vector<Size> hints(kids.size()), minimums(kids.size()), maximums(kids.size());
+    bool anyWeight = false;
+    for (size_t i = 0; i < kids.size(); ++i) {
+        Widget* kid = kids[i];
+        if (!stillChild(guard, container, kid)) continue;
+        Track& t = tracks[i];
+        maximums[i] = kid->getMaximumSize();
+        if (kid->sizedByContent()) {
+            hints[i] = kid->sizeHint();
+            if (!stillChild(guard, container, kid)) continue;
+            minimums[i] = kid->layoutMinimumSize();
+            t.size = mainOf(hints[i], axis);
+            t.minimum = mainOf(minimums[i], axis);
+            t.maximum = mainOf(maximums[i], axis);
+            t.weight = kid->getStretch();
+        } else {
+            t.clamped = false;
+            t.shrinks = false;
+            switch (mainPolicy(*kid, axis)) {
+                case SizePolicy::Fixed:
+                    t.size = mainOf(kid->geometry(), axis);
+                    break;
+                case SizePolicy::Shrink:
+                    t.size = mainOf(kid->getMinimumSize(), axis);
+                    break;
+                case SizePolicy::Expanding:
+                    t.size = mainOf(kid->getMinimumSize(), axis);
+                    t.weight = 1;
+                    break;
+            }
+        }
+        if (t.weight > 0) anyWeight = true;
+    }
+    if (!guard.alive()) return;
+    sizeTracks(tracks, mainRoom);
+
+    int64_t total = 0;
+    for (const Track& t : tracks) total += t.size;
+    int32_t leftover = int32_t(std::max<int64_t>(mainRoom - total, 0));
+    const Align mainAlign = container.mainAlignment();
+    if (leftover > 0 && !anyWeight && mainAlign == Align::Stretch) {
+        // Stretched along: the content-sized children share what is left.
+        std::vector<int32_t> weights(tracks.size(), 0), extra(tracks.size(), 0);
+        for (size_t i = 0; i < tracks.size(); ++i) {
+            if (tracks[i].clamped) weights[i] = 1;
+        }
+        splitByWeight(weights, leftover, extra);
+        for (size_t i = 0; i < tracks.size(); ++i) {
+            const int32_t grown = std::min(tracks[i].size + extra[i], tracks[i].maximum);
+            leftover -= grown - tracks[i].size;
+            tracks[i].size = grown;
+        }
+    }
+    int32_t position = axis == LayoutAxis::Vertical ? area.y : area.x;
+    if (mainAlign == Align::Center) position += leftover / 2;
+    if (mainAlign == Align::End) position += leftover;
+    const int32_t mainEnd = (axis == LayoutAxis::Vertical ? area.y : area.x) + mainOf(area, axis);
+    const int32_t crossStart = axis == LayoutAxis::Vertical ? area.x : area.y;
+
+    for (size_t i = 0; i < kids.size(); ++i) {
+        Widget* kid = kids[i];
+        if (!stillChild(guard, container, kid)) continue;
+        // Whatever runs past the end is cut: a child is never placed outside.
+        const int32_t size = std::clamp(tracks[i].size, 0, std::max(mainEnd - position, 0));
+        const auto [crossPos, crossSize] = placeAcross(
+            *kid, axis, container.crossAlignment(), hints[i], minimums[i], maximums[i], crossRoom);
+        {
+            Widget::LibraryPlacing placing;
+            kid->setGeometry(oriented(axis, std::min(position, mainEnd), crossStart + crossPos,
+                                      size, crossSize));
+        }
+        position += size + container.spacing();
+    }
+    if (guard.alive()) container.arrangedFor(g);
+}
+
+Size lineSizeHint(const LayoutWidget& container, LayoutAxis axis) {
+    Widget::LifeGuard guard(const_cast<LayoutWidget&>(container));
+    int64_t along = 0;
+    int32_t across = 0;
+    const std::vector<Widget*> kids(container.getChildren().begin(), container.getChildren().end());
+    for (Widget* kid : kids) {
+        if (!stillChild(guard, container, kid)) continue;
+        Size s;
+        if (kid->sizedByContent()) {
+            const Size hint = kid->sizeHint();
+            const Size minimum = kid->layoutMinimumSize();
+            const Size maximum = kid->getMaximumSize();
+            s = Size(std::max(std::min(hint.width, maximum.width), minimum.width),
+                     std::max(std::min(hint.height, maximum.height), minimum.height));
+        } else {
+            const Size minimum = kid->getMinimumSize();
+            const Rect kg = kid->geometry();
+            s = Size(
+                kid->getHorizontalSizePolicy() == SizePolicy::Fixed ? kg.width : minimum.width,
+                kid->getVerticalSizePolicy() == SizePolicy::Fixed ? kg.height : minimum.height);
+        }
+        along += mainOf(s, axis);
+        across = std::max(across, crossOf(s, axis));
+    }
+    if (!kids.empty()) along += int64_t(kids.size() - 1) * container.spacing();
+    const int32_t mainPad =
+        axis == LayoutAxis::Vertical ? container.verticalPadding() : container.horizontalPadding();
+    const int32_t crossPad =
+        axis == LayoutAxis::Vertical ? container.horizontalPadding() : container.verticalPadding();
+    const auto a = int32_t(std::min<int64_t>(along + mainPad, kUnboundedSize));
+    const int32_t c = std::min(across + crossPad, kUnboundedSize);
+    if (axis == LayoutAxis::Vertical) return Size(c, a);
+    return Size(a, c);
 }
 
 }  // namespace vellum

@@ -59,6 +59,11 @@ Size LineTextInput::getMinimumSize() const {
     return {5, 1};
 }
 
+// Room for a short entry; a layout stretches it for more.
+Size LineTextInput::sizeHint() const {
+    return {20, 1};
+}
+
 std::string LineTextInput::getText() const {
     return u8cArrayToString(chars);
 }

@@ -41,6 +41,7 @@ public:
     EventProcessResult mouseEvent(const MouseEvent& event) override;
     EventProcessResult keyboardEvent(const KeyboardEvent& event) override;
     Size getMinimumSize() const override;
+    Size sizeHint() const override;
 
     std::string getText() const;
     void setText(const std::string& newText);

@@ -37,6 +37,13 @@ Size ListView::getMinimumSize() const {
     return {10, 3};
 }
 
+// A few rows, wide enough for the widest item and the scroll bar.
+Size ListView::sizeHint() const {
+    int32_t widest = 0;
+    for (const std::string& item : items_) widest = std::max(widest, getPrintWidth(item));
+    return {std::clamp(widest + 1, 10, 40), 5};
+}
+
 int32_t ListView::visibleRows_() const {
     return std::max<int32_t>(geometry().height, 1);
 }
@@ -105,6 +112,7 @@ void ListView::removeItem(int32_t index) {
 }
 
 void ListView::setItems(std::vector<std::string> items) {
+    updateGeometry();
     if (items.size() > size_t(INT32_MAX)) throw std::length_error("too many items");
     items_ = std::move(items);
     top_ = 0;

@@ -30,6 +30,7 @@ public:
     EventProcessResult mouseEvent(const MouseEvent& event) override;
     EventProcessResult keyboardEvent(const KeyboardEvent& event) override;
     Size getMinimumSize() const override;
+    Size sizeHint() const override;
 
     // Indexes out of range raise std::out_of_range and change nothing.
     int32_t addItem(const std::string& text);

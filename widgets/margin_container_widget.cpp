@@ -8,6 +8,7 @@ void MarginContainerWidget::setMargin(int16_t top_, int16_t right_, int16_t bott
     right = right_;
     bottom = bottom_;
     left = left_;
+    updateGeometry();
 }
 
 Rect MarginContainerWidget::getChildDrawableArea(Widget* /*childWidget*/) const {
@@ -21,10 +22,17 @@ void MarginContainerWidget::draw() {
     LifeGuard guard(*this);
     if (!children.empty()) {
         const Rect g = geometry();
+        LibraryPlacing placing;
         children.front()->setGeometry(Rect(0, 0, static_cast<int16_t>(g.width - left - right),
                                            static_cast<int16_t>(g.height - top - bottom)));
     }
     if (guard.alive()) Widget::draw();
+}
+
+Size MarginContainerWidget::sizeHint() const {
+    Size content;
+    if (!children.empty()) content = children.front()->sizeHint();
+    return Size(content.width + left + right, content.height + top + bottom);
 }
 
 Size MarginContainerWidget::getMinimumSize() const {

@@ -15,6 +15,7 @@ public:
     void draw() override;
     Rect getChildDrawableArea(Widget* childWidget) const override;
     Size getMinimumSize() const override;
+    Size sizeHint() const override;
 
     void setMargin(int16_t top, int16_t right, int16_t bottom, int16_t left);
 

@@ -25,6 +25,7 @@ void MaximizeContainerWidget::draw() {
         const Rect area = parent->getChildDrawableArea(this);
         target = Rect(0, 0, maximizeWidth ? area.width : current.width,
                       maximizeHeight ? area.height : current.height);
+        LibraryPlacing placing;
         setGeometry(target);
     } else {
         // A root container has no parent area to fill: it keeps its own
@@ -32,7 +33,10 @@ void MaximizeContainerWidget::draw() {
         target = Rect(0, 0, current.width, current.height);
     }
     if (!guard.alive()) return;
-    if (!children.empty()) children.front()->setGeometry(target);
+    if (!children.empty()) {
+        LibraryPlacing placing;
+        children.front()->setGeometry(target);
+    }
     if (guard.alive()) Widget::draw();
 }
 

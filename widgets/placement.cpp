@@ -48,6 +48,13 @@ Placement placeWidget(Widget& widget) {
     return placeAt(widget, 0);
 }
 
+Rect centredIn(const Rect& g, int32_t areaWidth, int32_t areaHeight) {
+    const int32_t x = std::max((areaWidth - g.width) / 2, 0);
+    const int32_t y = std::max((areaHeight - g.height) / 2, 0);
+    return Rect(int16_t(std::min(x, int32_t(INT16_MAX))), int16_t(std::min(y, int32_t(INT16_MAX))),
+                g.width, g.height);
+}
+
 Rect absoluteGeometry(Widget* widget) {
     const Placement pl = placeWidget(*widget);
     const Rect g = widget->geometry();

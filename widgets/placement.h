@@ -30,6 +30,10 @@ Placement placeChild(const Placement& parent, const Rect& childArea, const Rect&
 // a widget is placed as if it had no parent.
 Placement placeWidget(Widget& widget);
 
+// `g` moved to the middle of an area of the given size, never above or left
+// of it, so that a window's title stays reachable.
+Rect centredIn(const Rect& g, int32_t areaWidth, int32_t areaHeight);
+
 // The widget's rectangle in screen cells.
 Rect absoluteGeometry(Widget* widget);
 

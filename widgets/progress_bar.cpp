@@ -35,6 +35,10 @@ Size ProgressBar::getMinimumSize() const {
     return {std::max(getPrintWidth(getShownText()), 10), 1};
 }
 
+Size ProgressBar::sizeHint() const {
+    return {std::max(getMinimumSize().width, 20), 1};
+}
+
 void ProgressBar::setRange(int64_t minimum, int64_t maximum) {
     if (minimum > maximum) throw std::invalid_argument("minimum must not be greater than maximum");
     minimum_ = minimum;

@@ -20,6 +20,7 @@ public:
 
     void draw() override;
     Size getMinimumSize() const override;
+    Size sizeHint() const override;
 
     // A minimum above the maximum is refused (std::invalid_argument) and
     // changes nothing; the value is kept within the new range.
@@ -29,7 +30,10 @@ public:
     // Kept within the range.
     void setValue(int64_t value);
     int64_t getValue() const { return value_; }
-    void setFormat(const std::string& format) { format_ = format; }
+    void setFormat(const std::string& format) {
+        format_ = format;
+        updateGeometry();
+    }
     const std::string& getFormat() const { return format_; }
 
     // Whole percent, rounded down; an empty range counts as complete.

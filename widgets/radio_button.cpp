@@ -30,6 +30,10 @@ Size RadioButton::getMinimumSize() const {
     return {getPrintWidth(text) + 3, 1};
 }
 
+Size RadioButton::sizeHint() const {
+    return getMinimumSize();
+}
+
 void RadioButton::setChecked(bool newChecked) {
     if (newChecked == checked) return;
     checked = newChecked;

@@ -31,8 +31,12 @@ public:
     EventProcessResult mouseEvent(const MouseEvent& event) override;
     EventProcessResult keyboardEvent(const KeyboardEvent& event) override;
     Size getMinimumSize() const override;
+    Size sizeHint() const override;
 
-    void setText(const std::string& newText) { text = newText; }
+    void setText(const std::string& newText) {
+        text = newText;
+        updateGeometry();
+    }
     const std::string& getText() const { return text; }
     bool isChecked() const { return checked; }
     void setChecked(bool newChecked);

@@ -52,6 +52,11 @@ Size TableWidget::getMinimumSize() const {
     return Size(width, rows + 1);
 }
 
+// The whole table as it is drawn, frame included.
+Size TableWidget::sizeHint() const {
+    return tableLabel.getMinimumSize();
+}
+
 void TableWidget::renderTable() {
     renderedRule_ = getWidthRule();
     const std::vector<int32_t> widths = columnWidths_();
@@ -78,6 +83,7 @@ void TableWidget::renderTable() {
 
     tableLabel.setText(out);
     const Size s = tableLabel.getMinimumSize();
+    updateGeometry();
     tableLabel.setGeometry(
         Rect(0, 0, static_cast<int16_t>(s.width), static_cast<int16_t>(s.height)));
     const Rect g = geometry();

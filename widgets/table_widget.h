@@ -20,6 +20,7 @@ public:
 
     void draw() override;
     Size getMinimumSize() const override;
+    Size sizeHint() const override;
 
     void setSize(int rows, int cols);
     void setCell(int row, int col, const std::string& text);

@@ -55,6 +55,10 @@ Size TextArea::getMinimumSize() const {
     return {10, 3};
 }
 
+Size TextArea::sizeHint() const {
+    return {30, 5};
+}
+
 std::string TextArea::getText() const {
     std::string text;
     for (size_t i = 0; i < lines_.size(); ++i) {

@@ -34,6 +34,7 @@ public:
     EventProcessResult mouseEvent(const MouseEvent& event) override;
     EventProcessResult keyboardEvent(const KeyboardEvent& event) override;
     Size getMinimumSize() const override;
+    Size sizeHint() const override;
 
     // Lines are separated by "\n" ("\r\n" is read as one break).
     std::string getText() const;

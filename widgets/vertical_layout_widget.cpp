@@ -7,12 +7,16 @@ namespace vellum {
 void VerticalLayoutWidget::draw() {
     // The children's overrides run while arranging and may destroy this layout.
     LifeGuard guard(*this);
-    arrangeInLine(*this, LayoutAxis::Vertical);
+    arrangeLine(*this, LayoutAxis::Vertical);
     if (guard.alive()) Widget::draw();
 }
 
 Size VerticalLayoutWidget::getMinimumSize() const {
     return lineMinimumSize(*this, LayoutAxis::Vertical);
+}
+
+Size VerticalLayoutWidget::sizeHint() const {
+    return lineSizeHint(*this, LayoutAxis::Vertical);
 }
 
 }  // namespace vellum

@@ -1,19 +1,22 @@
 #pragma once
 
-#include "widgets/widget.h"
+#include "widgets/layout_widget.h"
 
 namespace vellum {
 
 // Stacks its shown children from top to bottom, sharing the rows left over among the
 // children that expand vertically.
-// Arranged afresh at every draw; reports a minimum size from its children.
-class VerticalLayoutWidget : public Widget {
+// Children whose sizes the program chose by policy or geometry are arranged
+// afresh at every draw; the others by their content sizes and stretch, again
+// only after a change. Reports a minimum size from its children.
+class VerticalLayoutWidget : public LayoutWidget {
 public:
-    explicit VerticalLayoutWidget(Widget* parent = nullptr) : Widget(parent) {}
+    explicit VerticalLayoutWidget(Widget* parent = nullptr) : LayoutWidget(parent) {}
     ~VerticalLayoutWidget() override = default;
 
     void draw() override;
     Size getMinimumSize() const override;
+    Size sizeHint() const override;
 };
 
 }  // namespace vellum

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "widgets/painter.h"
+#include "widgets/placement.h"
 #include "widgets/widget_host.h"
 
 namespace vellum {
@@ -114,14 +115,42 @@ void Widget::adoptBy(Widget* newParent) {
     if (parent != nullptr) parent->adopted_.push_back(this);
 }
 
+namespace {
+
+// Library placing in progress on this thread (widgets live on one thread).
+int libraryPlacingDepth = 0;
+
+// A change to a widget's children or content size reaches every layout above
+// it: each one's own content size may change with it.
+void markPendingUpwards(Widget* widget) {
+    for (int depth = 0; widget != nullptr && depth <= kMaxTreeDepth; ++depth) {
+        widget->markLayoutPending();
+        widget = widget->getParent();
+    }
+}
+
+}  // namespace
+
+Widget::LibraryPlacing::LibraryPlacing() {
+    ++libraryPlacingDepth;
+}
+
+Widget::LibraryPlacing::~LibraryPlacing() {
+    --libraryPlacingDepth;
+}
+
 void Widget::attachTo(Widget* container) {
     if (contains(container->children, this)) return;
     container->children.push_back(this);
     listedIn_.push_back(container);
+    markPendingUpwards(container);
 }
 
 void Widget::detachFrom(Widget* container) {
-    if (eraseFirst(container->children, this)) eraseFirst(listedIn_, container);
+    if (eraseFirst(container->children, this)) {
+        eraseFirst(listedIn_, container);
+        markPendingUpwards(container);
+    }
 }
 
 namespace {
@@ -174,6 +203,12 @@ Rect Widget::geometry() const {
 }
 
 void Widget::setGeometry(const Rect& newGeometry) {
+    // A rectangle the program chose makes this a child the layouts size by
+    // its policies; their own placing leaves it as it was.
+    if (libraryPlacingDepth == 0) {
+        sizeChosen_ = true;
+        if (!(newGeometry == geometryRect)) markPendingUpwards(parent);
+    }
     geometryRect = newGeometry;
 }
 
@@ -273,6 +308,62 @@ Size Widget::getMinimumSize() const {
 
 void Widget::setMinimumSize(const Size& newMinSize) {
     minimumSize = newMinSize;
+    markPendingUpwards(parent);
+}
+
+Size Widget::sizeHint() const {
+    Size hint = layoutMinimumSize();
+    for (const Widget* child : children) {
+        const Rect g = child->geometry();
+        hint.width = std::max(hint.width, int32_t(g.x) + g.width);
+        hint.height = std::max(hint.height, int32_t(g.y) + g.height);
+    }
+    return hint;
+}
+
+Size Widget::layoutMinimumSize() const {
+    const Size reported = getMinimumSize();
+    return Size(std::max({reported.width, minimumSize.width, 0}),
+                std::max({reported.height, minimumSize.height, 0}));
+}
+
+void Widget::updateGeometry() {
+    markPendingUpwards(parent);
+}
+
+void Widget::setMaximumSize(const Size& newMaxSize) {
+    if (newMaxSize.width < 0 || newMaxSize.height < 0)
+        throw std::invalid_argument("maximum size must not be negative");
+    maximumSize_ = Size(std::min(newMaxSize.width, kUnboundedSize),
+                        std::min(newMaxSize.height, kUnboundedSize));
+    markPendingUpwards(parent);
+}
+
+void Widget::setStretch(int32_t weight) {
+    if (weight < 0) throw std::invalid_argument("stretch must not be negative");
+    stretch_ = weight;
+    markPendingUpwards(parent);
+}
+
+void Widget::setFillScreen(bool fill) {
+    screenPlacement_ = fill ? ScreenPlacement::Fill : ScreenPlacement::Free;
+}
+
+void Widget::setTabIndex(int32_t index) {
+    if (index < 0) throw std::invalid_argument("tab index must not be negative");
+    tabIndex_ = index;
+}
+
+void Widget::setVerticalSizePolicy(SizePolicy policy) {
+    verticalPolicy = policy;
+    sizeChosen_ = true;
+    markPendingUpwards(parent);
+}
+
+void Widget::setHorizontalSizePolicy(SizePolicy policy) {
+    horizontalPolicy = policy;
+    sizeChosen_ = true;
+    markPendingUpwards(parent);
 }
 
 void Widget::setParent(Widget* newParent) {

@@ -14,6 +14,9 @@
 
 namespace vellum {
 
+// A side of a maximum size that sets no bound.
+inline constexpr int32_t kUnboundedSize = 32767;
+
 // Base of every visible element: its place in the tree, rectangle, visibility,
 // background, size policies and listener lists. A parent's children list holds
 // exactly its shown children. No widget owns another.
@@ -40,6 +43,10 @@ public:
     virtual SizePolicy getHorizontalSizePolicy() const;
     virtual Size getMinimumSize() const;
     virtual void setMinimumSize(const Size& newMinSize);
+    // The size the widget wants for its content, which the content-sized
+    // layouts give it: by default the larger of its minimum size and the
+    // extent of its shown children.
+    virtual Size sizeHint() const;
 
     Widget* getParent() const { return parent; }
     void setParent(Widget* newParent);
@@ -51,11 +58,69 @@ public:
     void deleteLater();
     void show();
     bool isVisible() const { return visible; }
-    void setVerticalSizePolicy(SizePolicy policy) { verticalPolicy = policy; }
-    void setHorizontalSizePolicy(SizePolicy policy) { horizontalPolicy = policy; }
+    void setVerticalSizePolicy(SizePolicy policy);
+    void setHorizontalSizePolicy(SizePolicy policy);
     // Whether Tab and Shift+Tab stop at this widget. Clicks focus any widget.
     void setFocusable(bool newFocusable) { focusable = newFocusable; }
     bool isFocusable() const { return focusable; }
+
+    // Tells the layouts above that sizeHint's answer may have changed: they
+    // arrange again at their next draw.
+    void updateGeometry();
+    // The largest size a content-sized layout gives this widget; each side
+    // unbounded (kUnboundedSize) until set.
+    void setMaximumSize(const Size& newMaxSize);
+    Size getMaximumSize() const { return maximumSize_; }
+    // The larger, per side, of getMinimumSize() and what setMinimumSize was given:
+    // the least a content-sized layout gives this widget.
+    Size layoutMinimumSize() const;
+    // Shares of a layout's free space (0: the content size). Setting it puts
+    // the widget under the content-sized rules even when it has size policies.
+    void setStretch(int32_t weight);
+    int32_t getStretch() const { return stretch_ < 0 ? 0 : stretch_; }
+    bool hasStretch() const { return stretch_ >= 0; }
+    // Whether a layout sizes this widget by content: a stretch was set, or the
+    // program never chose a size policy or a geometry for it.
+    bool sizedByContent() const { return stretch_ >= 0 || !sizeChosen_; }
+    // A root so set keeps the screen's size on every turn.
+    void setFillScreen(bool fill);
+    bool isFillScreen() const { return screenPlacement_ == ScreenPlacement::Fill; }
+    enum class ScreenPlacement : uint8_t { Free, Fill, Centre };
+    ScreenPlacement screenPlacement() const { return screenPlacement_; }
+    // Tab stops at widgets with an index (n >= 1) first, ascending, then at the
+    // rest in reading order; 0 takes the index away.
+    void setTabIndex(int32_t index);
+    int32_t getTabIndex() const { return tabIndex_; }
+
+    // What a layout keeps about a child besides its geometry: the grid cell or
+    // the docked edge it was added with.
+    struct LayoutSlot {
+        int16_t column = -1;  // -1: placed in the next free cell
+        int16_t row = -1;
+        int16_t columnSpan = 1;
+        int16_t rowSpan = 1;
+        uint8_t edge = 0;  // the dock edge, as the dock layout numbers them
+        bool docked = false;
+    };
+    LayoutSlot& layoutSlot() { return layoutSlot_; }
+    const LayoutSlot& layoutSlot() const { return layoutSlot_; }
+
+    // A content-sized layout's record of whether it must arrange again: set by
+    // changes to its children list, a child's updateGeometry, stretch, limits
+    // or chosen geometry; the layout compares its own size itself.
+    bool layoutPending() const { return layoutPending_; }
+    void markLayoutPending() { layoutPending_ = true; }
+    void clearLayoutPending() { layoutPending_ = false; }
+
+    // While one lives, geometry set on widgets is the library's own placing
+    // (a layout, a widget sizing itself), which leaves a widget content-sized.
+    class LibraryPlacing {
+    public:
+        LibraryPlacing();
+        ~LibraryPlacing();
+        LibraryPlacing(const LibraryPlacing&) = delete;
+        LibraryPlacing& operator=(const LibraryPlacing&) = delete;
+    };
 
     // How many widgets the cycle checks of show, setParent and addChild have
     // looked at so far in this process: lets tests see that the work stays
@@ -79,6 +144,8 @@ protected:
     Size minimumSize;
     bool focusable = false;
 
+    void setScreenPlacement(ScreenPlacement placement) { screenPlacement_ = placement; }
+
 private:
     friend class LifeGuard;
 
@@ -98,6 +165,14 @@ private:
     std::vector<Widget*> listedIn_;
     // Guards on the stack of calls currently running on this widget.
     LifeGuard* guards_ = nullptr;
+
+    Size maximumSize_{kUnboundedSize, kUnboundedSize};
+    int32_t stretch_ = -1;
+    int32_t tabIndex_ = 0;
+    LayoutSlot layoutSlot_;
+    bool sizeChosen_ = false;
+    bool layoutPending_ = true;
+    ScreenPlacement screenPlacement_ = ScreenPlacement::Free;
 };
 
 // Tells a caller whether a widget survived a call that can run user code (a

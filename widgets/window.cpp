@@ -1,11 +1,14 @@
 #include "widgets/window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 #include "core/narrow.h"
 #include "widgets/painter.h"
+#include "widgets/placement.h"
 #include "widgets/widget_host.h"
 
 namespace vellum {
@@ -53,6 +56,40 @@ Rect Window::geometry() const {
     // the only sensible answer.
     if (host == nullptr) return Widget::geometry();
     return Rect(0, 0, static_cast<int16_t>(host->width()), static_cast<int16_t>(host->height()));
+}
+
+Size Window::sizeHint() const {
+    Size hint = layoutMinimumSize();
+    for (const Widget* child : children) {
+        if (std::begin(resizeHandles) <= child && child < std::end(resizeHandles)) continue;
+        const Rect g = child->geometry();
+        hint.width = std::max(hint.width, int32_t(g.x) + g.width);
+        hint.height = std::max(hint.height, int32_t(g.y) + g.height + 1);
+    }
+    return hint;
+}
+
+void Window::centerOnScreen() {
+    int32_t areaWidth = 0;
+    int32_t areaHeight = 0;
+    if (parent != nullptr) {
+        const Rect area = parent->getChildDrawableArea(this);
+        areaWidth = area.width;
+        areaHeight = area.height;
+    } else if (WidgetHost* host = WidgetHost::current()) {
+        areaWidth = host->width();
+        areaHeight = host->height();
+    } else {
+        return;
+    }
+    const Rect g = Widget::geometry();
+    const Rect centred = centredIn(g, areaWidth, areaHeight);
+    if (!(centred == g)) setGeometry(centred);
+}
+
+void Window::setCentered(bool centered) {
+    setScreenPlacement(centered ? ScreenPlacement::Centre : ScreenPlacement::Free);
+    if (centered) centerOnScreen();
 }
 
 Rect Window::getChildDrawableArea(Widget* /*childWidget*/) const {

@@ -26,11 +26,19 @@ public:
     Rect getChildDrawableArea(Widget* childWidget) const override;
     int32_t addEventListener(const std::string& eventName, std::any callback) override;
     EventProcessResult mouseEvent(const MouseEvent& event) override;
+    // The client area's shown children (the handles aside) and the title bar.
+    Size sizeHint() const override;
 
     void setTitle(const std::string& newTitle) { title = newTitle; }
     void setTitleColor(const Color& fgColor, const Color& bgColor);
     void maximizeWindow();
     void unmaximizeWindow();
+    // Moves the window to the middle of the screen (of its parent's client
+    // area for a child window); a window set centred stays there as the
+    // screen's size changes.
+    void centerOnScreen();
+    void setCentered(bool centered);
+    bool isCentered() const { return screenPlacement() == ScreenPlacement::Centre; }
 
     // Called by the window's own handles for each mouse event they receive.
     void resizeByHandle(WindowResizeHandle* handle, const MouseEvent& event);

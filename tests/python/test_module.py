@@ -42,7 +42,8 @@ def test_registration_order():
         "Widget", "Window", "Button", "Label", "LineTextInput", "TerminalWindow",
         "RadioButton", "RadioButtonGroup", "ScrollWidget", "TableWidget", "CanvasWidget",
         "HorizontalLayoutWidget", "VerticalLayoutWidget", "MarginContainerWidget",
-        "MaximizeContainerWidget", "WindowResizeHandle",
+        "MaximizeContainerWidget", "GridLayoutWidget", "Edge", "DockLayoutWidget",
+        "WindowResizeHandle",
         "CheckBox", "ListView", "ProgressBar", "TextArea",
         "Canvas", "Painter", "MessageBoxWindow", "Tui", "WidthRule",
     ]
