@@ -73,7 +73,7 @@ void bindLayoutSettings(Bound& cls) {
         .def(
             "setAlignment",
             [](L& self, Align main, Align cross) { self.setAlignment(main, cross); },
-            py::arg("main"), py::arg("cross") = Align::Stretch,
+            py::arg("main"), py::arg_v("cross", Align::Stretch, "Align.Stretch"),
             "Place the children along (main) and across (cross) the layout");
 }
 

@@ -7,7 +7,7 @@ from __future__ import annotations
 import collections.abc
 import enum
 import typing
-__all__: list[str] = ['ARROW_DOWN', 'ARROW_LEFT', 'ARROW_RIGHT', 'ARROW_UP', 'Align', 'All', 'Attr', 'BorderStyle', 'Button', 'ButtonVariant', 'Canvas', 'CanvasWidget', 'CharInput', 'CheckBox', 'Click', 'Color', 'ColorDepth', 'DoubleClick', 'DownArrow', 'Drag', 'EventProcessResult', 'Expanding', 'Finished', 'Fixed', 'HorizontalLayoutWidget', 'InputEventType', 'Key', 'KeyDown', 'KeyUp', 'Keyboard', 'KeyboardEvent', 'KeyboardEventType', 'Label', 'Leave', 'LeftArrow', 'LeftButtonDown', 'LeftButtonUp', 'LineTextInput', 'ListView', 'MarginContainerWidget', 'MaximizeContainerWidget', 'MessageBoxWindow', 'Mouse', 'MouseEvent', 'MouseEventType', 'Move', 'Painter', 'PassDown', 'Pixel', 'ProgressBar', 'RADIO_BTN_CHECKED', 'RADIO_BTN_UNCHECKED', 'RadioButton', 'RadioButtonGroup', 'Rect', 'RightArrow', 'RightButtonDown', 'RightButtonUp', 'ScrollWidget', 'Shrink', 'Size', 'SizePolicy', 'SpecialInput', 'SpecialVirtualKeyCode', 'TableWidget', 'TerminalWindow', 'TextArea', 'Tui', 'UpArrow', 'VerticalLayoutWidget', 'WheelDown', 'WheelUp', 'Widget', 'WidthRule', 'Window', 'WindowResizeHandle', 'getMultiRowPrintSize', 'getPrintWidth', 'getUtf8Chars', 'getWidthRule', 'limitStrPrintWidth', 'setWidthRule', 'u8cArrayToString']
+__all__: list[str] = ['ARROW_DOWN', 'ARROW_LEFT', 'ARROW_RIGHT', 'ARROW_UP', 'Align', 'All', 'Attr', 'BorderStyle', 'Button', 'ButtonVariant', 'Canvas', 'CanvasWidget', 'CharInput', 'CheckBox', 'Click', 'Color', 'ColorDepth', 'DockLayoutWidget', 'DoubleClick', 'DownArrow', 'Drag', 'Edge', 'EventProcessResult', 'Expanding', 'Finished', 'Fixed', 'GridLayoutWidget', 'HorizontalLayoutWidget', 'InputEventType', 'Key', 'KeyDown', 'KeyUp', 'Keyboard', 'KeyboardEvent', 'KeyboardEventType', 'Label', 'Leave', 'LeftArrow', 'LeftButtonDown', 'LeftButtonUp', 'LineTextInput', 'ListView', 'MarginContainerWidget', 'MaximizeContainerWidget', 'MessageBoxWindow', 'Mouse', 'MouseEvent', 'MouseEventType', 'Move', 'Painter', 'PassDown', 'Pixel', 'ProgressBar', 'RADIO_BTN_CHECKED', 'RADIO_BTN_UNCHECKED', 'RadioButton', 'RadioButtonGroup', 'Rect', 'RightArrow', 'RightButtonDown', 'RightButtonUp', 'ScrollWidget', 'Shrink', 'Size', 'SizePolicy', 'SpecialInput', 'SpecialVirtualKeyCode', 'TableWidget', 'TerminalWindow', 'TextArea', 'Tui', 'UpArrow', 'VerticalLayoutWidget', 'WheelDown', 'WheelUp', 'Widget', 'WidthRule', 'Window', 'WindowResizeHandle', 'getMultiRowPrintSize', 'getPrintWidth', 'getUtf8Chars', 'getWidthRule', 'limitStrPrintWidth', 'setWidthRule', 'u8cArrayToString']
 class MouseEventType:
     """
     Members:
@@ -764,6 +764,10 @@ class Widget:
         """
         Get horizontal size policy
         """
+    def getMaximumSize(self) -> Size:
+        """
+        Get maximum size
+        """
     def getMinimumSize(self) -> Size:
         """
         Get minimum size
@@ -772,6 +776,14 @@ class Widget:
         """
         Get parent widget
         """
+    def getStretch(self) -> int:
+        """
+        Get stretch weight
+        """
+    def getTabIndex(self) -> int:
+        """
+        Get tab index
+        """
     def getVerticalSizePolicy(self) -> SizePolicy:
         """
         Get vertical size policy
@@ -779,6 +791,10 @@ class Widget:
     def hide(self) -> None:
         """
         Hide the widget
+        """
+    def isFillScreen(self) -> bool:
+        """
+        Check whether the widget fills the screen
         """
     def isFocusable(self) -> bool:
         """
@@ -828,6 +844,10 @@ class Widget:
         """
         Set background color
         """
+    def setFillScreen(self, fill: bool) -> None:
+        """
+        Keep this root widget at the full screen size
+        """
     def setFocusable(self, focusable: bool) -> None:
         """
         Set whether Tab and Shift+Tab stop at this widget
@@ -840,6 +860,10 @@ class Widget:
         """
         Set horizontal size policy
         """
+    def setMaximumSize(self, newMaxSize: Size) -> None:
+        """
+        Set the largest size a layout gives the widget
+        """
     def setMinimumSize(self, newMinSize: Size) -> None:
         """
         Set minimum size
@@ -847,6 +871,14 @@ class Widget:
     def setParent(self, newParent: Widget | None) -> None:
         """
         Set parent widget
+        """
+    def setStretch(self, weight: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Share of a layout's free space (0: the content size)
+        """
+    def setTabIndex(self, index: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Tab order: indexed widgets (n >= 1) first, ascending; 0 for reading order
         """
     def setVerticalSizePolicy(self, policy: SizePolicy) -> None:
         """
@@ -856,18 +888,34 @@ class Widget:
         """
         Show the widget
         """
+    def sizeHint(self) -> Size:
+        """
+        The size the widget wants for its content (override in Python subclass)
+        """
+    def updateGeometry(self) -> None:
+        """
+        Tell the layouts above that sizeHint's answer changed
+        """
 class Window(Widget):
     """
     Window widget with title bar and close button
     """
     def __init__(self, parent: Widget | None = None) -> None:
         ...
+    def centerOnScreen(self) -> None:
+        """
+        Move the window to the middle of the screen
+        """
     def draw(self) -> None:
         ...
     def geometry(self) -> Rect:
         ...
     def getChildDrawableArea(self, childWidget: Widget | None) -> Rect:
         ...
+    def isCentered(self) -> bool:
+        """
+        Check whether the window stays centred
+        """
     def maximizeWindow(self) -> None:
         """
         Maximize the window
@@ -877,6 +925,10 @@ class Window(Widget):
     def on_close(self, callback: collections.abc.Callable[[], object] | None) -> int:
         """
         Register window close callback: callback()
+        """
+    def setCentered(self, centered: bool) -> None:
+        """
+        Keep the window in the middle of the screen as it resizes
         """
     def setTitle(self, title: str) -> None:
         """
@@ -1188,6 +1240,24 @@ class HorizontalLayoutWidget(Widget):
         ...
     def getMinimumSize(self) -> Size:
         ...
+    def setAlignment(self, main: Align, cross: Align = ...) -> None:
+        """
+        Place the children along (main) and across (cross) the layout
+        """
+    @typing.overload
+    def setPadding(self, top: typing.SupportsInt | typing.SupportsIndex, right: typing.SupportsInt | typing.SupportsIndex, bottom: typing.SupportsInt | typing.SupportsIndex, left: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Set the cells kept free inside each edge (top, right, bottom, left)
+        """
+    @typing.overload
+    def setPadding(self, all: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Set the same padding inside every edge
+        """
+    def setSpacing(self, cells: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Set the cells between neighbouring children
+        """
 class VerticalLayoutWidget(Widget):
     """
     Vertical layout container that arranges children top to bottom
@@ -1200,6 +1270,24 @@ class VerticalLayoutWidget(Widget):
         ...
     def getMinimumSize(self) -> Size:
         ...
+    def setAlignment(self, main: Align, cross: Align = ...) -> None:
+        """
+        Place the children along (main) and across (cross) the layout
+        """
+    @typing.overload
+    def setPadding(self, top: typing.SupportsInt | typing.SupportsIndex, right: typing.SupportsInt | typing.SupportsIndex, bottom: typing.SupportsInt | typing.SupportsIndex, left: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Set the cells kept free inside each edge (top, right, bottom, left)
+        """
+    @typing.overload
+    def setPadding(self, all: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Set the same padding inside every edge
+        """
+    def setSpacing(self, cells: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Set the cells between neighbouring children
+        """
 class MarginContainerWidget(Widget):
     """
     Container widget that adds margins around its child
@@ -1239,6 +1327,95 @@ class MaximizeContainerWidget(Widget):
     def setWidth(self, width: typing.SupportsInt | typing.SupportsIndex) -> None:
         """
         Set fixed width (disables width maximization)
+        """
+class GridLayoutWidget(Widget):
+    """
+    Layout that places children in the cells of columns and rows
+    """
+    def __init__(self, parent: Widget | None = None) -> None:
+        """
+        Create a grid layout widget
+        """
+    def addWidget(self, widget: Widget, column: typing.SupportsInt | typing.SupportsIndex, row: typing.SupportsInt | typing.SupportsIndex, columnSpan: typing.SupportsInt | typing.SupportsIndex = 1, rowSpan: typing.SupportsInt | typing.SupportsIndex = 1) -> None:
+        """
+        Show a child in the cells from (column, row)
+        """
+    def draw(self) -> None:
+        ...
+    def setAlignment(self, main: Align, cross: Align = ...) -> None:
+        """
+        Place the children along (main) and across (cross) the layout
+        """
+    def setColumns(self, tracks: collections.abc.Iterable) -> None:
+        """
+        Set the columns: cells (int), "auto" or "<n>fr" each
+        """
+    @typing.overload
+    def setPadding(self, top: typing.SupportsInt | typing.SupportsIndex, right: typing.SupportsInt | typing.SupportsIndex, bottom: typing.SupportsInt | typing.SupportsIndex, left: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Set the cells kept free inside each edge (top, right, bottom, left)
+        """
+    @typing.overload
+    def setPadding(self, all: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Set the same padding inside every edge
+        """
+    def setRows(self, tracks: collections.abc.Iterable) -> None:
+        """
+        Set the rows: cells (int), "auto" or "<n>fr" each
+        """
+    def setSpacing(self, cells: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Set the cells between neighbouring children
+        """
+class Edge(enum.IntEnum):
+    """
+    The side of a DockLayoutWidget
+    """
+    Top = 0
+    Bottom = 1
+    Left = 2
+    Right = 3
+    @classmethod
+    def __new__(cls, value):
+        ...
+    def __format__(self, format_spec):
+        ...
+class DockLayoutWidget(Widget):
+    """
+    Layout that docks children to its edges around a centre
+    """
+    def __init__(self, parent: Widget | None = None) -> None:
+        """
+        Create a dock layout widget
+        """
+    def dock(self, widget: Widget, edge: Edge) -> None:
+        """
+        Show a child along an edge, after those docked before
+        """
+    def draw(self) -> None:
+        ...
+    def setAlignment(self, main: Align, cross: Align = ...) -> None:
+        """
+        Place the children along (main) and across (cross) the layout
+        """
+    def setCenter(self, widget: Widget) -> None:
+        """
+        Show a child filling what the docked ones leave
+        """
+    @typing.overload
+    def setPadding(self, top: typing.SupportsInt | typing.SupportsIndex, right: typing.SupportsInt | typing.SupportsIndex, bottom: typing.SupportsInt | typing.SupportsIndex, left: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Set the cells kept free inside each edge (top, right, bottom, left)
+        """
+    @typing.overload
+    def setPadding(self, all: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Set the same padding inside every edge
+        """
+    def setSpacing(self, cells: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Set the cells between neighbouring children
         """
 class WindowResizeHandle(Widget):
     """

@@ -60,8 +60,8 @@ TEST(ContentLayoutTest, WeightsShareTheWidthWithRemaindersPlacedTheSameWay) {
     struct Case {
         int16_t width;
         std::string expected;
-    } cases[] = {{9, "0+3 3+6 "},  {10, "0+3 3+7 "}, {11, "0+4 4+7 "}, {12, "0+4 4+8 "},
-                 {1, "0+0 0+1 "},  {0, "0+0 0+0 "},  {2, "0+1 1+1 "}};
+    } cases[] = {{9, "0+3 3+6 "}, {10, "0+3 3+7 "}, {11, "0+4 4+7 "}, {12, "0+4 4+8 "},
+                 {1, "0+0 0+1 "}, {0, "0+0 0+0 "},  {2, "0+1 1+1 "}};
     TestHost h(20, 3);
     HorizontalLayoutWidget layout;
     std::vector<std::unique_ptr<Hinted>> kids;
@@ -157,8 +157,8 @@ TEST(ContentLayoutTest, OverflowShrinksToTheMinimumThenCuts) {
     struct Case {
         int16_t width;
         std::string expected;
-    } cases[] = {{15, "0+5 5+5 10+5 "}, {12, "0+4 4+4 8+4 "}, {5, "0+2 2+2 4+1 "},
-                 {3, "0+2 2+1 3+0 "}};
+    } cases[] = {
+        {15, "0+5 5+5 10+5 "}, {12, "0+4 4+4 8+4 "}, {5, "0+2 2+2 4+1 "}, {3, "0+2 2+1 3+0 "}};
     TestHost h(20, 2);
     for (const Case& c : cases) {
         HorizontalLayoutWidget layout;
@@ -251,7 +251,10 @@ TEST(ContentLayoutTest, ArrangesOnlyAfterAChange) {
     } changes[] = {
         {"label text", [&] { label.setText("longer"); }},
         {"stretch", [&] { a.setStretch(1); }},
-        {"resize", [&] { layout.setGeometry({0, 0, 20, 1}); }},
+        {"resize",
+         [&] {
+             layout.setGeometry({0, 0, 20, 1});
+         }},
         {"hidden child", [&] { label.hide(); }},
         {"shown child", [&] { label.show(); }},
         {"spacing", [&] { layout.setSpacing(1); }},

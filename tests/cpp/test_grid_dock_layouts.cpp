@@ -39,8 +39,8 @@ TEST(GridLayoutTest, TracksParseOrAreRefused) {
         const char* text;
         Kind kind;
         int32_t value;
-    } good[] = {{"auto", Kind::Auto, 0}, {"1fr", Kind::Fraction, 1}, {"fr", Kind::Fraction, 1},
-                {"12fr", Kind::Fraction, 12}, {"7", Kind::Cells, 7}, {"0", Kind::Cells, 0}};
+    } good[] = {{"auto", Kind::Auto, 0},      {"1fr", Kind::Fraction, 1}, {"fr", Kind::Fraction, 1},
+                {"12fr", Kind::Fraction, 12}, {"7", Kind::Cells, 7},      {"0", Kind::Cells, 0}};
     for (const Case& c : good) {
         const auto spec = GridLayoutWidget::parseTrack(c.text);
         EXPECT_EQ(spec.kind, c.kind) << c.text;
@@ -94,7 +94,8 @@ TEST(GridLayoutTest, SpansFixedTracksAndCellsInReadingOrder) {
     grid.addWidget(&wide, 1, 0, 2, 1);
     grid.addWidget(&tall, 0, 0, 1, 2);
     // Shown without a cell: the free cells in reading order, (1,1), (2,1), (0,2).
-    for (Widget* w : {static_cast<Widget*>(&a), static_cast<Widget*>(&b), static_cast<Widget*>(&c)}) {
+    for (Widget* w :
+         {static_cast<Widget*>(&a), static_cast<Widget*>(&b), static_cast<Widget*>(&c)}) {
         w->setParent(&grid);
         w->show();
     }
