@@ -16,12 +16,25 @@ uint8_t edgeOf(const Widget& w) {
     return s.docked ? s.edge : uint8_t(Edge::Top);
 }
 
-Size clampedHint(const Widget& w) {
-    const Size hint = w.sizeHint();
-    const Size minimum = w.layoutMinimumSize();
-    const Size maximum = w.getMaximumSize();
-    return Size(std::max(std::min(hint.width, maximum.width), minimum.width),
-                std::max(std::min(hint.height, maximum.height), minimum.height));
+struct Measured {
+    bool alive = false;  // false: an override destroyed or took away the child
+    Size hint, minimum, maximum;
+};
+
+// Asks a child for its sizes once, checking after each call (each may run
+// program code) that the dock and the child are still there.
+Measured measure(const Widget::LifeGuard& guard, const Widget& dock, uint64_t version,
+                 Widget* kid) {
+    Measured m;
+    m.hint = kid->sizeHint();
+    if (!guard.alive() || !dock.stillLists(kid, version)) return m;
+    m.minimum = kid->layoutMinimumSize();
+    if (!guard.alive() || !dock.stillLists(kid, version)) return m;
+    m.maximum = kid->getMaximumSize();
+    m.hint = Size(std::max(std::min(m.hint.width, m.maximum.width), m.minimum.width),
+                  std::max(std::min(m.hint.height, m.maximum.height), m.minimum.height));
+    m.alive = true;
+    return m;
 }
 
 }  // namespace
@@ -57,6 +70,7 @@ void DockLayoutWidget::draw() {
     const Rect g = geometry();
     if (needsArranging(g)) {
         const std::vector<Widget*> kids(children.begin(), children.end());
+        const uint64_t version = childrenVersion();
         Widget* center = nullptr;
         for (Widget* kid : kids)
             if (edgeOf(*kid) == kCenter) center = kid;
@@ -68,7 +82,7 @@ void DockLayoutWidget::draw() {
         const int32_t gap = spacing();
         for (Widget* kid : kids) {
             if (!guard.alive()) return;
-            if (std::find(children.begin(), children.end(), kid) == children.end()) continue;
+            if (!stillLists(kid, version)) continue;
             const uint8_t edge = edgeOf(*kid);
             Rect place;
             if (edge == kCenter) {
@@ -79,21 +93,23 @@ void DockLayoutWidget::draw() {
                     continue;  // placed last, in what the edges leave
                 }
             } else {
-                const Size hint = clampedHint(*kid);
+                const Measured m = measure(guard, *this, version, kid);
                 if (!guard.alive()) return;
+                if (!m.alive) continue;
+                const Size hint = m.hint;
                 const bool vertical = edge == uint8_t(Edge::Top) || edge == uint8_t(Edge::Bottom);
                 const int32_t room = vertical ? bottom - top : right - left;
                 int32_t size = vertical ? hint.height : hint.width;
                 if (kid->getStretch() > 0) {
                     const int64_t shares = kid->getStretch();
                     size = int32_t(int64_t(room) * shares / (shares + centerWeight));
-                    const Size minimum = kid->layoutMinimumSize();
-                    const Size maximum = kid->getMaximumSize();
+                    const Size minimum = m.minimum;
+                    const Size maximum = m.maximum;
                     size = std::max(std::min(size, vertical ? maximum.height : maximum.width),
                                     vertical ? minimum.height : minimum.width);
                 }
                 size = std::clamp(size, 0, std::max(room, 0));
-                const Size maximum = kid->getMaximumSize();
+                const Size maximum = m.maximum;
                 const int32_t across = vertical ? std::min(right - left, maximum.width)
                                                 : std::min(bottom - top, maximum.height);
                 switch (Edge(edge)) {
@@ -121,8 +137,7 @@ void DockLayoutWidget::draw() {
             kid->setGeometry(place);
         }
         if (!guard.alive()) return;
-        if (center != nullptr &&
-            std::find(children.begin(), children.end(), center) != children.end()) {
+        if (center != nullptr && stillLists(center, version)) {
             const Size maximum = center->getMaximumSize();
             LibraryPlacing placing;
             center->setGeometry(Rect(int16_t(left), int16_t(top),
@@ -140,19 +155,24 @@ void DockLayoutWidget::draw() {
 Size DockLayoutWidget::sizeHint() const {
     LifeGuard guard(const_cast<DockLayoutWidget&>(*this));
     const std::vector<Widget*> kids(children.begin(), children.end());
+    const uint64_t version = childrenVersion();
     Widget* center = nullptr;
     for (Widget* kid : kids)
         if (edgeOf(*kid) == kCenter) center = kid;
     int64_t w = 0, h = 0;
     if (center != nullptr) {
-        const Size s = clampedHint(*center);
-        w = s.width;
-        h = s.height;
+        const Measured m = measure(guard, *this, version, center);
+        if (!guard.alive()) return {};
+        w = m.hint.width;
+        h = m.hint.height;
     }
     for (auto it = kids.rbegin(); it != kids.rend() && guard.alive(); ++it) {
+        if (!stillLists(*it, version)) continue;
         const uint8_t edge = edgeOf(**it);
         if (edge == kCenter) continue;
-        const Size s = clampedHint(**it);
+        const Measured m = measure(guard, *this, version, *it);
+        if (!m.alive) continue;
+        const Size s = m.hint;
         if (edge == uint8_t(Edge::Top) || edge == uint8_t(Edge::Bottom)) {
             h += s.height + ((w > 0 || h > 0) ? spacing() : 0);
             w = std::max<int64_t>(w, s.width);

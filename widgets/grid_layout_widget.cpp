@@ -18,13 +18,28 @@ constexpr int32_t kMaxTracks = 1000;
 struct Cell {
     Widget* widget;
     int32_t column, row, columnSpan, rowSpan;
+    // What the child said, asked once: its overrides may run program code.
+    Size hint, minimum, maximum;
 };
 
-Size clampedHint(const Widget& w, const Size& hint) {
-    const Size minimum = w.layoutMinimumSize();
-    const Size maximum = w.getMaximumSize();
-    return Size(std::max(std::min(hint.width, maximum.width), minimum.width),
-                std::max(std::min(hint.height, maximum.height), minimum.height));
+// Asks every placed child for its sizes; a child an override destroyed or
+// took away meanwhile is dropped (only compared, never touched).
+void measure(const Widget::LifeGuard& guard, const Widget& grid, uint64_t version,
+             std::vector<Cell>& cells) {
+    for (Cell& c : cells) {
+        if (!guard.alive()) return;
+        if (!grid.stillLists(c.widget, version)) continue;
+        c.hint = c.widget->sizeHint();
+        if (!guard.alive() || !grid.stillLists(c.widget, version)) continue;
+        c.minimum = c.widget->layoutMinimumSize();
+        if (!guard.alive() || !grid.stillLists(c.widget, version)) continue;
+        c.maximum = c.widget->getMaximumSize();
+        c.hint = Size(std::max(std::min(c.hint.width, c.maximum.width), c.minimum.width),
+                      std::max(std::min(c.hint.height, c.maximum.height), c.minimum.height));
+    }
+    if (!guard.alive()) return;
+    std::erase_if(cells,
+                  [&grid, version](const Cell& c) { return !grid.stillLists(c.widget, version); });
 }
 
 // Where each shown child sits: its own cell, or the next one free in reading
@@ -67,20 +82,17 @@ std::vector<Cell> placeCells(const std::vector<Widget*>& kids, int32_t columnCou
 // The tracks of one direction for these cells: the program's, then "auto"
 // ones for cells past them.
 std::vector<Track> buildTracks(const std::vector<GridLayoutWidget::TrackSpec>& specs,
-                               const std::vector<Cell>& cells, const std::vector<Size>& hints,
-                               bool horizontal) {
+                               const std::vector<Cell>& cells, bool horizontal) {
     int32_t count = int32_t(specs.size());
     for (const Cell& c : cells)
         count = std::max(count, (horizontal ? c.column + c.columnSpan : c.row + c.rowSpan));
     std::vector<Track> tracks(size_t(std::max(count, 0)));
     std::vector<int32_t> content(tracks.size(), 0), least(tracks.size(), 0);
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const Cell& c = cells[i];
+    for (const Cell& c : cells) {
         if ((horizontal ? c.columnSpan : c.rowSpan) != 1) continue;
         const size_t t = size_t(horizontal ? c.column : c.row);
-        const Size minimum = c.widget->layoutMinimumSize();
-        content[t] = std::max(content[t], horizontal ? hints[i].width : hints[i].height);
-        least[t] = std::max(least[t], horizontal ? minimum.width : minimum.height);
+        content[t] = std::max(content[t], horizontal ? c.hint.width : c.hint.height);
+        least[t] = std::max(least[t], horizontal ? c.minimum.width : c.minimum.height);
     }
     for (size_t t = 0; t < tracks.size(); ++t) {
         Track& track = tracks[t];
@@ -173,19 +185,16 @@ void GridLayoutWidget::draw() {
     const Rect g = geometry();
     if (needsArranging(g)) {
         const std::vector<Widget*> kids(children.begin(), children.end());
+        const uint64_t version = childrenVersion();
         const int32_t columnCount = std::max<int32_t>(int32_t(columns_.size()), 1);
         std::vector<Cell> cells = placeCells(kids, columnCount);
-        std::vector<Size> hints;
-        hints.reserve(cells.size());
-        for (const Cell& c : cells) {
-            hints.push_back(clampedHint(*c.widget, c.widget->sizeHint()));
-            if (!guard.alive()) return;
-        }
+        measure(guard, *this, version, cells);
+        if (!guard.alive()) return;
         // Without columns of its own the grid is one column that fills it.
         std::vector<TrackSpec> columnSpecs = columns_;
         if (columnSpecs.empty()) columnSpecs.push_back({TrackSpec::Kind::Fraction, 1});
-        std::vector<Track> cols = buildTracks(columnSpecs, cells, hints, true);
-        std::vector<Track> rows = buildTracks(rows_, cells, hints, false);
+        std::vector<Track> cols = buildTracks(columnSpecs, cells, true);
+        std::vector<Track> rows = buildTracks(rows_, cells, false);
         const Rect area = contentArea(g);
         sizeTracks(cols, std::max(area.width - sumGaps(int32_t(cols.size()), spacing()), 0));
         sizeTracks(rows, std::max(area.height - sumGaps(int32_t(rows.size()), spacing()), 0));
@@ -198,13 +207,12 @@ void GridLayoutWidget::draw() {
         const int32_t bottom = area.y + area.height;
         for (const Cell& c : cells) {
             if (!guard.alive()) return;
-            const auto& live = children;
-            if (std::find(live.begin(), live.end(), c.widget) == live.end()) continue;
+            if (!stillLists(c.widget, version)) continue;
             const int32_t x = std::min(colStart[size_t(c.column)], right);
             const int32_t y = std::min(rowStart[size_t(c.row)], bottom);
             const int32_t w = colStart[size_t(c.column + c.columnSpan)] - spacing() - x;
             const int32_t h = rowStart[size_t(c.row + c.rowSpan)] - spacing() - y;
-            const Size maximum = c.widget->getMaximumSize();
+            const Size maximum = c.maximum;
             // The cell is filled up to the child's maximum; nothing runs past the grid.
             const int32_t cw = std::clamp(std::min(w, maximum.width), 0, right - x);
             const int32_t ch = std::clamp(std::min(h, maximum.height), 0, bottom - y);
@@ -220,19 +228,17 @@ void GridLayoutWidget::draw() {
 Size GridLayoutWidget::sizeHint() const {
     LifeGuard guard(const_cast<GridLayoutWidget&>(*this));
     const std::vector<Widget*> kids(children.begin(), children.end());
+    const uint64_t version = childrenVersion();
     const int32_t columnCount = std::max<int32_t>(int32_t(columns_.size()), 1);
     std::vector<Cell> cells = placeCells(kids, columnCount);
-    std::vector<Size> hints;
-    for (const Cell& c : cells) {
-        hints.push_back(clampedHint(*c.widget, c.widget->sizeHint()));
-        if (!guard.alive()) return {};
-    }
+    measure(guard, *this, version, cells);
+    if (!guard.alive()) return {};
     // Shares want their content too: the hint is what would fit everything.
     auto total = [&](const std::vector<TrackSpec>& specs, bool horizontal) {
         std::vector<TrackSpec> wanted = specs;
         for (TrackSpec& s : wanted)
             if (s.kind == TrackSpec::Kind::Fraction) s = {TrackSpec::Kind::Auto, 0};
-        std::vector<Track> tracks = buildTracks(wanted, cells, hints, horizontal);
+        std::vector<Track> tracks = buildTracks(wanted, cells, horizontal);
         int64_t sum = sumGaps(int32_t(tracks.size()), spacing());
         for (const Track& t : tracks) sum += std::max(t.size, t.minimum);
         return int32_t(std::min<int64_t>(sum, kUnboundedSize));

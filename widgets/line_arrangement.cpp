@@ -43,10 +43,12 @@ int32_t crossOf(const Size& s, LayoutAxis axis) {
 // Overrides of the children's virtual operations may show, hide or even
 // destroy siblings (or the container) while we arrange; a child that left the
 // list is skipped rather than touched through a stale pointer.
-bool stillChild(const Widget::LifeGuard& guard, const Widget& container, const Widget* child) {
+// `version` is the list's version when `child` was read from it: while the
+// list has not changed since, the answer needs no search.
+bool stillChild(const Widget::LifeGuard& guard, const Widget& container, uint64_t version,
+                const Widget* child) {
     if (!guard.alive()) return false;
-    const auto& live = container.getChildren();
-    return std::find(live.begin(), live.end(), child) != live.end();
+    return container.stillLists(child, version);
 }
 
 }  // namespace
@@ -59,6 +61,7 @@ void arrangeInLine(Widget& container, LayoutAxis axis) {
     std::pmr::monotonic_buffer_resource arena(scratch, sizeof scratch);
     const std::pmr::vector<Widget*> kids(container.getChildren().begin(),
                                          container.getChildren().end(), &arena);
+    const uint64_t listed = container.childrenVersion();
     const Rect area = container.geometry();
     const int32_t mainTotal = mainOf(area, axis);
     const int32_t crossTotal = crossOf(area, axis);
@@ -69,7 +72,7 @@ void arrangeInLine(Widget& container, LayoutAxis axis) {
     int32_t expandingCount = 0;
     for (size_t i = 0; i < kids.size(); ++i) {
         Widget* kid = kids[i];
-        if (!stillChild(guard, container, kid)) continue;
+        if (!stillChild(guard, container, listed, kid)) continue;
         switch (mainPolicy(*kid, axis)) {
             case SizePolicy::Fixed:
                 mainSizes[i] = static_cast<int16_t>(mainOf(kid->geometry(), axis));
@@ -101,7 +104,7 @@ void arrangeInLine(Widget& container, LayoutAxis axis) {
     int16_t position = 0;
     for (size_t i = 0; i < kids.size(); ++i) {
         Widget* kid = kids[i];
-        if (!stillChild(guard, container, kid)) continue;
+        if (!stillChild(guard, container, listed, kid)) continue;
         int32_t crossSize = 0;
         int32_t crossPos = 0;
         switch (crossPolicy(*kid, axis)) {
@@ -138,13 +141,14 @@ Size lineMinimumSize(const Widget& container, LayoutAxis axis) {
     // Index loop over the live list: an override may change it under us.
     for (size_t i = 0; guard.alive() && i < container.getChildren().size(); ++i) {
         Widget* kid = container.getChildren()[i];
+        const uint64_t listed = container.childrenVersion();
         const Size min = kid->getMinimumSize();
-        if (!stillChild(guard, container, kid)) continue;
+        if (!stillChild(guard, container, listed, kid)) continue;
         const int32_t cross = crossOf(min, axis);
         crossMax = any ? std::max(crossMax, cross) : cross;
         any = true;
         if (mainPolicy(*kid, axis) == SizePolicy::Fixed) {
-            if (!stillChild(guard, container, kid)) continue;
+            if (!stillChild(guard, container, listed, kid)) continue;
             mainSum += mainOf(kid->geometry(), axis);
         } else {
             mainSum += mainOf(min, axis);
@@ -163,24 +167,19 @@ Rect oriented(LayoutAxis axis, int32_t mainPos, int32_t crossPos, int32_t mainSi
     return Rect(int16_t(mainPos), int16_t(crossPos), int16_t(mainSize), int16_t(crossSize));
 }
 
+// What a child following the size policies takes across: its size, or
+// kFillAcross for an expanding one. A content-sized child has kByContent.
+constexpr int32_t kFillAcross = -1;
+constexpr int32_t kByContent = -2;
+
 // The cells a child takes across, and where, inside `room` cells.
-std::pair<int32_t, int32_t> placeAcross(const Widget& kid, LayoutAxis axis, Align align,
+std::pair<int32_t, int32_t> placeAcross(int32_t policyCross, LayoutAxis axis, Align align,
                                         const Size& hint, const Size& minimum, const Size& maximum,
                                         int32_t room) {
     int32_t size = 0;
-    if (!kid.sizedByContent()) {
+    if (policyCross != kByContent) {
         // The policies decide as in the size-policy arithmetic, centred.
-        switch (crossPolicy(kid, axis)) {
-            case SizePolicy::Fixed:
-                size = crossOf(kid.geometry(), axis);
-                break;
-            case SizePolicy::Shrink:
-                size = crossOf(kid.getMinimumSize(), axis);
-                break;
-            case SizePolicy::Expanding:
-                size = room;
-                break;
-        }
+        size = policyCross == kFillAcross ? room : policyCross;
         align = Align::Center;
     } else if (align == Align::Stretch) {
         size = std::max(std::min(room, crossOf(maximum, axis)), crossOf(minimum, axis));
@@ -209,23 +208,26 @@ void arrangeLine(LayoutWidget& container, LayoutAxis axis) {
 
     Widget::LifeGuard guard(container);
     const std::vector<Widget*> kids(container.getChildren().begin(), container.getChildren().end());
+    const uint64_t listed = container.childrenVersion();
     const Rect area = container.contentArea(g);
     const int32_t gaps = kids.empty() ? 0 : int32_t(kids.size() - 1) * container.spacing();
     const int32_t mainRoom = std::max(mainOf(area, axis) - gaps, 0);
     const int32_t crossRoom = crossOf(area, axis);
 
     std::vector<Track> tracks(kids.size());
+    std::vector<int32_t> across(kids.size(), kByContent);
     std::vector<Size> hints(kids.size()), minimums(kids.size()), maximums(kids.size());
     bool anyWeight = false;
     for (size_t i = 0; i < kids.size(); ++i) {
         Widget* kid = kids[i];
-        if (!stillChild(guard, container, kid)) continue;
+        if (!stillChild(guard, container, listed, kid)) continue;
         Track& t = tracks[i];
         maximums[i] = kid->getMaximumSize();
         if (kid->sizedByContent()) {
             hints[i] = kid->sizeHint();
-            if (!stillChild(guard, container, kid)) continue;
+            if (!stillChild(guard, container, listed, kid)) continue;
             minimums[i] = kid->layoutMinimumSize();
+            if (!stillChild(guard, container, listed, kid)) continue;
             t.size = mainOf(hints[i], axis);
             t.minimum = mainOf(minimums[i], axis);
             t.maximum = mainOf(maximums[i], axis);
@@ -233,7 +235,19 @@ void arrangeLine(LayoutWidget& container, LayoutAxis axis) {
         } else {
             t.clamped = false;
             t.shrinks = false;
-            switch (mainPolicy(*kid, axis)) {
+            // Every answer is taken before the next call: each may run program code.
+            const SizePolicy cross = crossPolicy(*kid, axis);
+            if (!stillChild(guard, container, listed, kid)) continue;
+            if (cross == SizePolicy::Expanding) {
+                across[i] = kFillAcross;
+            } else {
+                across[i] = cross == SizePolicy::Fixed ? crossOf(kid->geometry(), axis)
+                                                       : crossOf(kid->getMinimumSize(), axis);
+            }
+            if (!stillChild(guard, container, listed, kid)) continue;
+            const SizePolicy along = mainPolicy(*kid, axis);
+            if (!stillChild(guard, container, listed, kid)) continue;
+            switch (along) {
                 case SizePolicy::Fixed:
                     t.size = mainOf(kid->geometry(), axis);
                     break;
@@ -276,11 +290,12 @@ void arrangeLine(LayoutWidget& container, LayoutAxis axis) {
 
     for (size_t i = 0; i < kids.size(); ++i) {
         Widget* kid = kids[i];
-        if (!stillChild(guard, container, kid)) continue;
+        if (!stillChild(guard, container, listed, kid)) continue;
         // Whatever runs past the end is cut: a child is never placed outside.
         const int32_t size = std::clamp(tracks[i].size, 0, std::max(mainEnd - position, 0));
-        const auto [crossPos, crossSize] = placeAcross(
-            *kid, axis, container.crossAlignment(), hints[i], minimums[i], maximums[i], crossRoom);
+        const auto [crossPos, crossSize] =
+            placeAcross(across[i], axis, container.crossAlignment(), hints[i], minimums[i],
+                        maximums[i], crossRoom);
         {
             Widget::LibraryPlacing placing;
             kid->setGeometry(oriented(axis, std::min(position, mainEnd), crossStart + crossPos,
@@ -296,21 +311,29 @@ Size lineSizeHint(const LayoutWidget& container, LayoutAxis axis) {
     int64_t along = 0;
     int32_t across = 0;
     const std::vector<Widget*> kids(container.getChildren().begin(), container.getChildren().end());
+    const uint64_t listed = container.childrenVersion();
     for (Widget* kid : kids) {
-        if (!stillChild(guard, container, kid)) continue;
+        if (!stillChild(guard, container, listed, kid)) continue;
         Size s;
         if (kid->sizedByContent()) {
             const Size hint = kid->sizeHint();
+            if (!stillChild(guard, container, listed, kid)) continue;
             const Size minimum = kid->layoutMinimumSize();
+            if (!stillChild(guard, container, listed, kid)) continue;
             const Size maximum = kid->getMaximumSize();
             s = Size(std::max(std::min(hint.width, maximum.width), minimum.width),
                      std::max(std::min(hint.height, maximum.height), minimum.height));
         } else {
             const Size minimum = kid->getMinimumSize();
+            if (!stillChild(guard, container, listed, kid)) continue;
             const Rect kg = kid->geometry();
-            s = Size(
-                kid->getHorizontalSizePolicy() == SizePolicy::Fixed ? kg.width : minimum.width,
-                kid->getVerticalSizePolicy() == SizePolicy::Fixed ? kg.height : minimum.height);
+            if (!stillChild(guard, container, listed, kid)) continue;
+            const bool fixedWidth = kid->getHorizontalSizePolicy() == SizePolicy::Fixed;
+            if (!stillChild(guard, container, listed, kid)) continue;
+            const bool fixedHeight = kid->getVerticalSizePolicy() == SizePolicy::Fixed;
+            if (!stillChild(guard, container, listed, kid)) continue;
+            s = Size(fixedWidth ? kg.width : minimum.width,
+                     fixedHeight ? kg.height : minimum.height);
         }
         along += mainOf(s, axis);
         across = std::max(across, crossOf(s, axis));

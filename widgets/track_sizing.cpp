@@ -28,16 +28,15 @@ void splitByWeight(std::span<const int32_t> weights, int32_t amount, std::span<i
         fraction[i] = exact % total;
         given += out[i];
     }
-    for (int64_t left = amount - given; left > 0; --left) {
-        size_t best = weights.size();
-        for (size_t i = 0; i < weights.size(); ++i) {
-            if (weights[i] <= 0) continue;
-            if (best == weights.size() || fraction[i] > fraction[best]) best = i;
-        }
-        if (best == weights.size()) break;
-        ++out[best];
-        fraction[best] = -1;  // one extra cell each
-    }
+    // The cells left (fewer than the weighted tracks) go one each to the
+    // largest fractions; the stable sort keeps earlier tracks first on a tie.
+    std::vector<size_t> order;
+    for (size_t i = 0; i < weights.size(); ++i)
+        if (weights[i] > 0) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&fraction](size_t a, size_t b) { return fraction[a] > fraction[b]; });
+    int64_t left = amount - given;
+    for (size_t k = 0; k < order.size() && left > 0; ++k, --left) ++out[order[k]];
 }
 
 void sizeTracks(std::span<Track> tracks, int32_t available) {

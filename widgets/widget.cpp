@@ -101,7 +101,10 @@ Widget::~Widget() {
     // Not only the current host: one that is no longer current may still
     // list this widget, and there may be no current host at all.
     WidgetHost::forgetEverywhere(this);
-    for (Widget* container : listedIn_) eraseFirst(container->children, this);
+    for (Widget* container : listedIn_) {
+        eraseFirst(container->children, this);
+        ++container->childrenVersion_;
+    }
     for (Widget* child : children) eraseFirst(child->listedIn_, this);
     if (parent != nullptr) eraseFirst(parent->adopted_, this);
     for (Widget* orphan : adopted_) orphan->parent = nullptr;
@@ -142,12 +145,14 @@ Widget::LibraryPlacing::~LibraryPlacing() {
 void Widget::attachTo(Widget* container) {
     if (contains(container->children, this)) return;
     container->children.push_back(this);
+    ++container->childrenVersion_;
     listedIn_.push_back(container);
     markPendingUpwards(container);
 }
 
 void Widget::detachFrom(Widget* container) {
     if (eraseFirst(container->children, this)) {
+        ++container->childrenVersion_;
         eraseFirst(listedIn_, container);
         markPendingUpwards(container);
     }
@@ -391,6 +396,10 @@ void Widget::addChild(Widget* child) {
     if (child == nullptr || contains(children, child)) return;
     if (child->closesCycleUnder(this)) throw std::invalid_argument(kCycle);
     child->attachTo(this);
+}
+
+bool Widget::stillLists(const Widget* child, uint64_t version) const {
+    return version == childrenVersion_ || contains(children, child);
 }
 
 void Widget::removeChild(Widget* child) {

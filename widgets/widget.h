@@ -51,6 +51,12 @@ public:
     Widget* getParent() const { return parent; }
     void setParent(Widget* newParent);
     const std::vector<Widget*>& getChildren() const { return children; }
+    // Changes whenever the children list does: lets a walk over a copy of the
+    // list see cheaply that the copy is still right.
+    uint64_t childrenVersion() const { return childrenVersion_; }
+    // Whether `child`, read from the children list at `version`, is still in
+    // it; compared, never touched, so a destroyed child is safe to ask about.
+    bool stillLists(const Widget* child, uint64_t version) const;
     void addChild(Widget* child);
     void removeChild(Widget* child);
     void setBackgroundColor(const Color& color);
@@ -166,6 +172,7 @@ private:
     // Guards on the stack of calls currently running on this widget.
     LifeGuard* guards_ = nullptr;
 
+    uint64_t childrenVersion_ = 0;
     Size maximumSize_{kUnboundedSize, kUnboundedSize};
     int32_t stretch_ = -1;
     int32_t tabIndex_ = 0;

@@ -184,3 +184,31 @@ def test_a_program_of_layouts_fits_every_size_it_is_resized_to():
     finally:
         p.close()
 
+
+
+def test_an_override_that_drops_siblings_while_measured_is_survived():
+    # Each layout asks its children for their sizes; a sizeHint that drops
+    # the last reference to another child (or to the layout) must not leave
+    # the layout touching a destroyed widget.
+    for make in [vellum.VerticalLayoutWidget, vellum.GridLayoutWidget,
+                 vellum.DockLayoutWidget]:
+        with Pilot(30, 8) as pilot:
+            held = {"layout": make()}
+            layout = held["layout"]
+            layout.setFillScreen(True)
+
+            class Dropper(vellum.Widget):
+                def sizeHint(self):
+                    held.pop("victim", None)
+                    held.pop("layout", None)
+                    return vellum.Size(3, 1)
+
+            first = Dropper(layout)
+            first.show()
+            held["victim"] = vellum.Label("gone", layout)
+            held["victim"].show()
+            layout.show()
+            del layout
+            pilot.turn()
+            pilot.turn()
+            assert "gone" not in "".join(pilot.screen())
