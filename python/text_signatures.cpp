@@ -42,7 +42,8 @@ inline std::string defaultText(py::handle value) {
         return value.ptr() == Py_True ? "True" : "False";
     }
     if (PyLong_Check(value.ptr())) {
-        return py::repr(py::int_(py::reinterpret_borrow<py::object>(value)));
+        // py::int_ keeps a subclass as it is; PyNumber_Long gives a plain int.
+        return py::repr(py::reinterpret_steal<py::object>(PyNumber_Long(value.ptr())));
     }
     if (PyFloat_Check(value.ptr())) {
         return py::repr(py::float_(py::reinterpret_borrow<py::object>(value)));
