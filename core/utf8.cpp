@@ -181,6 +181,48 @@ std::string_view limitStrPrintWidth(std::string_view str, uint32_t width, size_t
     return str.substr(beginByte, pos - beginByte);
 }
 
+bool Utf8Assembler::feed(unsigned char byte, Utf8Char& out) {
+    if (byte < 0x80) {
+        have_ = 0;
+        out = Utf8Char(char(byte));
+        return true;
+    }
+    if ((byte & 0xC0) != 0x80) {
+        // A lead byte: whatever was unfinished is dropped.
+        have_ = 0;
+        if (byte >= 0xC2 && byte <= 0xDF) {
+            need_ = 2;
+        } else if (byte >= 0xE0 && byte <= 0xEF) {
+            need_ = 3;
+        } else if (byte >= 0xF0 && byte <= 0xF4) {
+            need_ = 4;
+        } else {
+            return false;  // C0, C1 (overlong) and F5-FF start nothing
+        }
+        pending_ = Utf8Char(char(byte));
+        have_ = 1;
+        return false;
+    }
+    if (have_ == 0) return false;  // a continuation byte of nothing
+    if (have_ == 1) {
+        // The second byte alone rules out the overlong forms, the surrogates
+        // and what lies past U+10FFFF.
+        const auto lead = static_cast<unsigned char>(pending_.bytes[0]);
+        const bool fits = (lead == 0xE0 && byte >= 0xA0) || (lead == 0xED && byte <= 0x9F) ||
+                          (lead == 0xF0 && byte >= 0x90) || (lead == 0xF4 && byte <= 0x8F) ||
+                          (lead != 0xE0 && lead != 0xED && lead != 0xF0 && lead != 0xF4);
+        if (!fits) {
+            have_ = 0;
+            return false;
+        }
+    }
+    pending_.bytes[have_++] = char(byte);
+    if (have_ < need_) return false;
+    have_ = 0;
+    out = pending_;
+    return true;
+}
+
 std::pair<int32_t, int32_t> getMultiRowPrintSize(std::string_view str) {
     int64_t rows = 1;
     int32_t widest = 0;

@@ -59,6 +59,26 @@ std::pair<int32_t, int32_t> getMultiRowPrintSize(std::string_view str);
 // or a sequence the text ends inside. For walkers that must not allocate.
 size_t utf8CharLength(std::string_view str, size_t pos);
 
+// Builds characters from bytes that arrive one at a time (typed keys, a
+// paste), keeping only well-formed UTF-8: no overlong form, no surrogate,
+// nothing past U+10FFFF. Bytes that can no longer become such a character are
+// dropped as soon as that is certain: a stray continuation byte, a lead byte
+// that never starts one, a sequence broken by a byte that cannot continue it.
+class Utf8Assembler {
+public:
+    // True when `byte` completes a character, which is then in `out` (an
+    // ASCII byte is one at once and drops an unfinished sequence before it).
+    bool feed(unsigned char byte, Utf8Char& out);
+    // Drops an unfinished sequence.
+    void reset() { have_ = 0; }
+    bool pending() const { return have_ > 0; }
+
+private:
+    Utf8Char pending_;
+    int have_ = 0;
+    int need_ = 0;
+};
+
 // The engine publishes the widths it measured on the terminal here, the one
 // place they are kept; see utf8.cpp. 0 until measured.
 void setMeasuredGlyphWidths(int32_t radioWidth, int32_t arrowWidth);

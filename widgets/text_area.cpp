@@ -38,13 +38,6 @@ std::vector<std::vector<Utf8Char>> splitLines(const std::string& text) {
     return lines;
 }
 
-int expectedLength(unsigned char lead) {
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
-    return 0;
-}
-
 }  // namespace
 
 TextArea::TextArea(Widget* parent) : Widget(parent) {
@@ -87,9 +80,10 @@ void TextArea::insertText(const std::string& text) {
     std::vector<Utf8Char> tail(current.begin() + column_, current.end());
     current.erase(current.begin() + column_, current.end());
     current.insert(current.end(), pieces[0].begin(), pieces[0].end());
-    for (size_t i = 1; i < pieces.size(); ++i) {
-        lines_.insert(lines_.begin() + line_ + int32_t(i), std::move(pieces[i]));
-    }
+    // One range insert: the lines after the cursor move once, however many
+    // lines the text brings.
+    lines_.insert(lines_.begin() + line_ + 1, std::make_move_iterator(pieces.begin() + 1),
+                  std::make_move_iterator(pieces.end()));
     line_ += int32_t(pieces.size()) - 1;
     std::vector<Utf8Char>& last = lines_[size_t(line_)];
     column_ = int32_t(last.size());
@@ -101,30 +95,25 @@ void TextArea::insertText(const std::string& text) {
 void TextArea::pasteText(std::string_view text) {
     std::string clean;
     clean.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
+    Utf8Assembler assembler;
+    Utf8Char whole;
+    for (size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte == '\r') {
-            clean += '\n';
-            i += (i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+        if (byte >= 0x80) {
+            if (assembler.feed(byte, whole)) clean.append(whole.bytes, size_t(whole.length()));
             continue;
         }
-        if (byte == '\n') {
+        assembler.reset();
+        if (byte == '\r') {
+            clean += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (byte == '\n') {
             clean += '\n';
         } else if (byte == '\t') {
             clean += ' ';
-        } else if (byte >= 0x20 && byte != 0x7F && byte < 0x80) {
+        } else if (byte >= 0x20 && byte != 0x7F) {
             clean += char(byte);
-        } else if (const int n = expectedLength(byte); n > 0 && i + size_t(n) <= text.size()) {
-            bool whole = true;
-            for (int k = 1; k < n; ++k)
-                whole = whole && (static_cast<unsigned char>(text[i + size_t(k)]) & 0xC0) == 0x80;
-            if (whole) {
-                clean.append(text.substr(i, size_t(n)));
-                i += size_t(n);
-                continue;
-            }
         }
-        ++i;
     }
     insertText(clean);
 }
@@ -180,7 +169,9 @@ int TextArea::textWidth_() const {
 
 const std::vector<TextArea::Row>& TextArea::rows_() const {
     const int w = wordWrap_ ? textWidth_() : 0;
-    if (rowsRevision_ == revision_ && rowsWidth_ == w) return rows_cache_;
+    // Widths depend on the rule, which may change between any two frames.
+    const WidthRule rule = getWidthRule();
+    if (rowsRevision_ == revision_ && rowsWidth_ == w && rowsRule_ == rule) return rows_cache_;
     rows_cache_.clear();
     for (size_t l = 0; l < lines_.size(); ++l) {
         const std::vector<Utf8Char>& chars = lines_[l];
@@ -210,6 +201,7 @@ const std::vector<TextArea::Row>& TextArea::rows_() const {
     }
     rowsRevision_ = revision_;
     rowsWidth_ = w;
+    rowsRule_ = rule;
     return rows_cache_;
 }
 
@@ -270,22 +262,9 @@ void TextArea::keepCursorInView_() {
 }
 
 void TextArea::typeByte_(unsigned char byte) {
+    // Only whole, well-formed characters are stored: getText() is always UTF-8.
     Utf8Char complete;
-    if (byte < 0x80) {
-        pendingLength_ = 0;
-        complete = Utf8Char(char(byte));
-    } else if ((byte & 0xC0) == 0x80) {
-        const int have = pending_.length();
-        if (pendingLength_ == 0 || have >= pendingLength_) return;
-        pending_.bytes[have] = char(byte);
-        if (have + 1 < pendingLength_) return;
-        complete = pending_;
-        pendingLength_ = 0;
-    } else {
-        pendingLength_ = expectedLength(byte);
-        pending_ = Utf8Char(char(byte));
-        return;
-    }
+    if (!assembler_.feed(byte, complete)) return;
     std::vector<Utf8Char>& chars = lines_[size_t(line_)];
     chars.insert(chars.begin() + column_, complete);
     ++column_;
@@ -367,7 +346,7 @@ EventProcessResult TextArea::keyboardEvent(const KeyboardEvent& event) {
     if (event.eventType == KeyboardEventType::CharInput) {
         const auto byte = static_cast<unsigned char>(event.keyChar);
         if (byte == 8) {
-            pendingLength_ = 0;
+            assembler_.reset();
             goalX_ = -1;
             std::vector<Utf8Char>& chars = lines_[size_t(line_)];
             if (column_ > 0) {
@@ -384,7 +363,7 @@ EventProcessResult TextArea::keyboardEvent(const KeyboardEvent& event) {
             }
             changed_();
         } else if (byte == '\n') {
-            pendingLength_ = 0;
+            assembler_.reset();
             insertText("\n");
         } else if (byte != 0) {
             typeByte_(byte);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/utf8.h"
 #include "core/utf8_char.h"
 #include "widgets/paste_target.h"
 #include "widgets/widget.h"
@@ -83,16 +84,16 @@ private:
     void typeByte_(unsigned char byte);
 
     int32_t topRow_ = 0;
-    int32_t leftColumn_ = 0;  // with word wrap off: the first character in view
-    int32_t goalX_ = -1;      // the column Up and Down aim for
-    Utf8Char pending_;        // a multi-byte character still arriving
-    int pendingLength_ = 0;
+    int32_t leftColumn_ = 0;   // with word wrap off: the first character in view
+    int32_t goalX_ = -1;       // the column Up and Down aim for
+    Utf8Assembler assembler_;  // a multi-byte character still arriving
     std::vector<std::pair<int32_t, TextChangedCallback>> textListeners_;
 
     // The rows for the text and width they were made for.
     mutable std::vector<Row> rows_cache_;
     mutable uint64_t rowsRevision_ = ~uint64_t(0);
     mutable int rowsWidth_ = -1;
+    mutable WidthRule rowsRule_ = WidthRule::Fixed;
     uint64_t revision_ = 0;
 };
 

@@ -249,6 +249,40 @@ def test_a_paste_into_a_text_area_is_one_edit_with_its_line_breaks(run):
     p.wait_end()
 
 
+# Bytes a terminal can send that are no UTF-8 character: a surrogate, an
+# overlong "/", a lead byte past U+10FFFF with its continuations, a stray
+# continuation byte and a character cut short; between them whole ones.
+BROKEN_UTF8 = b"a\xed\xa0\x80b\xc0\xafc\xf6\x80\x80\x80d\x80e\xe4\xbdf\xc3\xa9\xf0\x9f\x99\x82"
+
+
+def test_a_text_area_keeps_only_whole_characters_typed_or_pasted(run):
+    p = run("""
+        tui = vellum.Tui()
+        tui.init()
+        area = vellum.TextArea()
+        area.setGeometry(vellum.Rect(2, 20, 30, 5))
+        area.show()
+        tui.focusWidget(area)
+        texts = []
+        area.on_text_changed(texts.append)
+        report("ready")
+        tui.loop()
+        report("done", area.getText(), texts[-1])
+        tui.deinit()
+    """)
+    p.wait_for_report(lambda r: r == ["ready"])
+    p.send(BROKEN_UTF8 + b"\r")
+    p.wait_for_text("abcdef")
+    p.send(b"\x1b[200~" + BROKEN_UTF8 + b"\x1b[201~")
+    p.wait_for(lambda q: q.rows()[21][2:].startswith("abcdef"))
+    p.send(b"\x03")
+    p.wait_for_report(lambda r: r[0] == "done")
+    done = next(r for r in p.reports() if r[0] == "done")
+    whole = "abcdefé\U0001f642"
+    assert done == ["done", whole + "\n" + whole, whole + "\n" + whole]
+    p.wait_end()
+
+
 # A field whose every key costs 50 ms, showing how many keys it has had.
 SLOW = """
 import time
