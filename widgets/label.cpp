@@ -16,6 +16,35 @@ uint32_t columns(int32_t w) {
     return static_cast<uint32_t>(std::max(w, 0));
 }
 
+// The rows the painter's text flow gives one line (no line feed in it) in a
+// rectangle `width` columns wide: a row ends when full, and a character two
+// columns wide that does not fit in what is left of a row starts the next.
+int32_t wrappedRows(std::string_view line, int32_t width) {
+    if (width <= 0) return 1;
+    const WidthRule rule = getWidthRule();
+    int32_t rows = 1;
+    int32_t n = 0;
+    for (size_t pos = 0; pos < line.size();) {
+        const size_t len =
+            static_cast<unsigned char>(line[pos]) < 0x80 ? 1 : utf8CharLength(line, pos);
+        Utf8Char ch;
+        for (size_t i = 0; i < len && i < sizeof ch.bytes; ++i) ch.bytes[i] = line[pos + i];
+        pos += len;
+        const int chWidth = len == 1 ? 1 : getPrintWidth(ch, rule);
+        if (rule == WidthRule::Unicode && chWidth == 0) continue;
+        if (n >= width) {
+            ++rows;
+            n = 0;
+        }
+        if (chWidth == 2 && n + 1 >= width) {
+            ++rows;
+            n = 0;
+        }
+        n += chWidth == 2 ? 2 : 1;
+    }
+    return rows;
+}
+
 }  // namespace
 
 void Label::setText(const std::string& newText) {
@@ -99,16 +128,31 @@ void Label::draw() {
     Painter painter(*this);
 
     if (wordWrap) {
+        // Measured first also for the check: text that is not UTF-8 is
+        // refused before anything is drawn.
+        const int32_t tw = getPrintWidth(std::string_view(text));
         int32_t c = 0;
-        if (alignCenter) {
-            const int32_t tw = getPrintWidth(std::string_view(text));
-            if (tw < w) c = (w - tw) / 2;
-        }
-        const Rect area(wrap16(c), 0, wrap16(w - c), wrap16(h));
-        if (hasTextBackground) {
-            painter.drawText(area, text, textColor, textBackgroundColor);
-        } else {
-            painter.drawText(area, text, textColor);
+        if (alignCenter && tw < w) c = (w - tw) / 2;
+        // Line by line, each from the row after the last one the line before
+        // it took: a line that fills its row exactly ends there, so the line
+        // feed after it opens no empty row (a label sized to its widest line
+        // shows every line).
+        const std::string_view all(text);
+        const int32_t rowWidth = w - c;
+        int32_t y = 0;
+        for (size_t begin = 0; y < h;) {
+            const size_t end = all.find('\n', begin);
+            const std::string_view line = all.substr(
+                begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
+            const Rect area(wrap16(c), wrap16(y), wrap16(rowWidth), wrap16(h - y));
+            if (hasTextBackground) {
+                painter.drawText(area, line, textColor, textBackgroundColor);
+            } else {
+                painter.drawText(area, line, textColor);
+            }
+            if (end == std::string_view::npos) break;
+            y += wrappedRows(line, rowWidth);
+            begin = end + 1;
         }
         return;
     }

@@ -129,6 +129,35 @@ TEST(LabelTest, WrapContinuesOnTheNextRowWhileCutDropsTheRest) {
     EXPECT_EQ(wide.shown(), (Rows{"a你", "b你"}));
 }
 
+// A line that fills its row exactly ends there: the line feed after it opens
+// no empty row, so a label sized to its text shows every line.
+TEST(LabelTest, ALineFillingItsRowIsFollowedByTheNextLine) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int16_t width, height;  // 0: sized to the text
+        Rows shown;
+    };
+    const std::vector<Case> cases = {
+        {"widest line first",
+         "City: Rome\nAge: 36\nName: Ada",
+         0,
+         0,
+         {"City: Rome", "Age: 36   ", "Name: Ada "}},
+        {"widest line last", "Age: 36\nCity: Rome", 0, 0, {"Age: 36   ", "City: Rome"}},
+        {"wide characters filling the row", "你好\nab", 0, 0, {"你好", "ab  "}},
+        {"a wrapped line filling its last row", "abcdefgh\nxy", 4, 3, {"abcd", "efgh", "xy  "}},
+        {"an empty line stays a row", "ab\n\ncd", 2, 3, {"ab", "  ", "cd"}},
+        {"a wide character moved to the next row", "a你\nb", 2, 3, {"a ", "你", "b "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LabelScreen s(c.text, c.width, c.height);
+        if (c.width == 0) s.label.setAutoResize(true);
+        EXPECT_EQ(s.shown(), c.shown);
+    }
+}
+
 TEST(LabelTest, CentringUsesOneOffsetForTheWholeBlock) {
     LabelScreen cut("ab\ncdef", 10, 2);
     cut.label.setWordWrap(false);
