@@ -73,11 +73,15 @@ ScrollWidget::ScrollWidget(Widget* parent) : Widget(parent) {
 
 ScrollWidget::~ScrollWidget() = default;
 
+// A child's geometry() may be an override that adds or removes children of
+// this very widget (or lets another thread do so meanwhile), so the list is
+// read afresh at every step instead of iterated.
 int ScrollWidget::contentWidth_() const {
     int extent = 0;
-    for (Widget* child : children) {
+    for (size_t i = 0; i < children.size(); ++i) {
+        const Widget* child = children[i];
         if (!child->isVisible()) continue;
-        Rect g = child->geometry();
+        const Rect g = child->geometry();
         extent = std::max(extent, int(g.x) + int(g.width));
     }
     return extent;
@@ -85,9 +89,10 @@ int ScrollWidget::contentWidth_() const {
 
 int ScrollWidget::contentHeight_() const {
     int extent = 0;
-    for (Widget* child : children) {
+    for (size_t i = 0; i < children.size(); ++i) {
+        const Widget* child = children[i];
         if (!child->isVisible()) continue;
-        Rect g = child->geometry();
+        const Rect g = child->geometry();
         extent = std::max(extent, int(g.y) + int(g.height));
     }
     return extent;

@@ -260,3 +260,66 @@ def test_widgets_in_every_role_dropped_in_many_orders_with_frames_between():
         assert after == baseline, {k: (baseline.get(k), after.get(k))
                                    for k in set(baseline) | set(after)
                                    if baseline.get(k) != after.get(k)}
+
+
+def test_a_child_whose_geometry_adds_children_to_its_scroll_widget():
+    """A geometry() override that grows the scroll widget's own list of
+    children, itself and from another thread while it waits, as the scroll
+    widget measures its content for drawing, the wheel, scrolling and
+    clamping."""
+    import threading
+    import time
+
+    with Pilot(60, 20) as pilot:
+        scroll = vellum.ScrollWidget()
+        scroll.setGeometry(Rect(0, 0, 30, 10))
+        scroll.setScrollable(True, True)
+        added = []
+
+        def add(n):
+            for _ in range(n):
+                w = vellum.Widget(scroll)
+                w.setGeometry(Rect(0, len(added), 4, 1))
+                w.show()
+                added.append(w)
+
+        class Grower(vellum.Widget):
+            waiting = False
+
+            def geometry(self):
+                if len(added) < 400:
+                    add(7)
+                if self.waiting:
+                    time.sleep(0.001)  # lets the other thread run
+                return Rect(0, 0, 40, 30)
+
+        grower = Grower(scroll)
+        grower.show()
+        scroll.show()
+        pilot.turn()
+        scroll.scrollToBottom()
+        scroll.setOffsets(3, 2)
+        pilot.wheel(5, 5, steps=2)
+        pilot.turn()
+        assert len(added) >= 100  # the list grew many times over while measured
+        assert scroll.getOffsets()[0] > 0
+
+        stop = threading.Event()
+
+        def worker():
+            while not stop.is_set() and len(added) < 2000:
+                add(1)
+                time.sleep(0)
+
+        grower.waiting = True
+        thread = threading.Thread(target=worker)
+        thread.start()
+        try:
+            for _ in range(5):
+                scroll.scrollToBottom()
+                pilot.turn()
+        finally:
+            stop.set()
+            thread.join()
+        # Every child the list got is there, none twice.
+        assert len(set(map(id, scroll.getChildren()))) == len(added) + 1
