@@ -93,8 +93,19 @@ void Painter::put(Canvas& target, const Rect& g, int16_t x, int16_t y, Pixel& pi
     Pixel* cell = &target.at(cx, cy);
     repairPair(target, cell, cx);
     *cell = pixel;
-    // An empty half never opens a widget's area or a screen row.
-    if (pixel.character.empty() && (g.x + x == 0 || cx == 0)) cell->character = Utf8Char(' ');
+    if (pixel.character.empty()) {
+        // An empty half belongs to the character before it: it never opens
+        // a widget's area or a screen row, and never follows another empty
+        // half (that one's pair is whole already). A half that cannot be one
+        // is a blank, and so is one left after it by the character this
+        // cell held: otherwise a whole frame would write the rest of the
+        // row a column early and a change-only frame would not.
+        if (g.x + x == 0 || cx == 0 || cell[-1].character.empty()) {
+            cell->character = Utf8Char(' ');
+        } else if (cx + 1 < target.width() && cell[1].character.empty()) {
+            cell[1].character = Utf8Char(' ');
+        }
+    }
 }
 
 // Before a cell is overwritten: the other half of the wide character it

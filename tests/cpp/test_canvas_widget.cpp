@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/screen_harness.h"
 #include "support/test_host.h"
 #include "widgets/canvas_widget.h"
 
@@ -100,4 +101,62 @@ TEST(CanvasWidgetTest, LargerCanvasIsClippedAtTheWidgetsEdges) {
     canvas.disableBackgroundColor();
     h.draw();
     EXPECT_EQ(h.backgroundPicture(2, 8, 4, 2, kKeys), (Rows{"r r ", " r  "}));
+}
+
+namespace {
+
+// A canvas widget's row of cells set from texts ("" is the empty right half
+// of a wide character), drawn at (0, 8) of an engine presenting whole frames
+// or only the cells that changed.
+std::vector<std::string> presented(bool changeOnly, const std::vector<Rows>& frames) {
+    ScreenHarness::Options options;
+    options.engine.efficient = changeOnly;
+    options.engine.debugWindow = false;
+    ScreenHarness h(16, 10, options);
+    CanvasWidget canvas;
+    canvas.setGeometry({0, 8, 12, 1});
+    canvas.setSize(12, 1);
+    canvas.show();
+    std::vector<std::string> screens;
+    for (const Rows& cells : frames) {
+        for (size_t x = 0; x < cells.size(); ++x) {
+            Utf8Char ch;
+            for (size_t i = 0; i < cells[x].size() && i < 4; ++i) ch.bytes[i] = cells[x][i];
+            if (cells[x] != "-") canvas.setPixel(int(x), 0, Pixel(kBlack, kBlue, ch));
+        }
+        h.pump();
+        screens.push_back(h.region(0, 8, 12, 1)[0]);
+    }
+    return screens;
+}
+
+}  // namespace
+
+// An empty half belongs to the character before it. One after another empty
+// half, or at the start of a row, is a blank, so the rest of the row keeps its
+// columns and both ways of presenting show the same screen. "-" leaves a cell
+// as the frame before set it.
+TEST(CanvasWidgetTest, HalvesOfWideCharactersLeaveNoCellOrphaned) {
+    struct Case {
+        const char* name;
+        std::vector<Rows> frames;
+        Rows shown;
+    };
+    const std::vector<Case> cases = {
+        {"a pair", {{"中", "", "b"}}, {"中b         "}},
+        {"two halves after a pair", {{"中", "", "", "b"}}, {"中 b        "}},
+        {"two halves after a letter", {{"a", "", "", "b"}}, {"a  b        "}},
+        {"a half at the start", {{"", "b"}}, {" b          "}},
+        {"a pair written over its half",
+         {{"中", "", "x", "y"}, {"-", "中", "", "-"}},
+         {"中xy        ", " 中y        "}},
+        {"a half written before a half",
+         {{"a", "-", "", "b"}, {"-", "", "-", "-"}},
+         {"a  b        ", "a  b        "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(presented(false, c.frames), c.shown);
+        EXPECT_EQ(presented(true, c.frames), c.shown);
+    }
 }
