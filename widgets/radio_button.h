@@ -1,13 +1,9 @@
 #pragma once
 
-#include <any>
-#include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "widgets/listener_list.h"
-#include "widgets/widget.h"
+#include "widgets/toggle_widget.h"
 
 namespace vellum {
 
@@ -17,34 +13,19 @@ class RadioButtonGroup;
 // A click checks it, never unchecks it; every change of state is reported to
 // the "checkedChanged" callbacks. Enter or Space check a focused one, and
 // focus moved by the keyboard shows as the text in reversed colours.
-class RadioButton : public Widget {
+class RadioButton : public ToggleWidget {
 public:
-    using CheckedChangedCallback = std::function<void(bool)>;
-
     explicit RadioButton(Widget* parent = nullptr);
     RadioButton(const std::string& text, Widget* parent = nullptr);
     ~RadioButton() override;
 
     void draw() override;
-    int32_t addEventListener(const std::string& eventName, std::any callback) override;
-    void removeEventListener(const std::string& eventName, int32_t listenerId) override;
     EventProcessResult mouseEvent(const MouseEvent& event) override;
-    EventProcessResult keyboardEvent(const KeyboardEvent& event) override;
     Size getMinimumSize() const override;
     Size sizeHint() const override;
 
-    void setText(const std::string& newText) {
-        text = newText;
-        updateGeometry();
-    }
-    const std::string& getText() const { return text; }
-    bool isChecked() const { return checked; }
-    void setChecked(bool newChecked);
-
 protected:
-    std::string text;
-    bool checked = false;
-    ListenerList<void(bool)> checkedListeners;
+    void press() override { setChecked(true); }
 
 private:
     friend class RadioButtonGroup;

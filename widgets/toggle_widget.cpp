@@ -1,0 +1,61 @@
+#include "widgets/toggle_widget.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "core/utf8.h"
+#include "widgets/button.h"
+#include "widgets/painter.h"
+#include "widgets/widget_host.h"
+
+namespace vellum {
+
+ToggleWidget::ToggleWidget(std::string text_, Widget* parent)
+    : Widget(parent), text(std::move(text_)) {
+    focusable = true;
+}
+
+void ToggleWidget::setChecked(bool newChecked) {
+    if (newChecked == checked) return;
+    checked = newChecked;
+    checkedListeners.call(newChecked);
+}
+
+int32_t ToggleWidget::addEventListener(const std::string& eventName, std::any callback) {
+    if (eventName != "checkedChanged")
+        return Widget::addEventListener(eventName, std::move(callback));
+    auto* fn = std::any_cast<CheckedChangedCallback>(&callback);
+    if (fn == nullptr)
+        throw std::invalid_argument("回调函数类型错误，应该为 std::function<void(bool)>");
+    return checkedListeners.add(std::move(*fn));
+}
+
+void ToggleWidget::removeEventListener(const std::string& eventName, int32_t listenerId) {
+    if (eventName != "checkedChanged") {
+        Widget::removeEventListener(eventName, listenerId);
+        return;
+    }
+    checkedListeners.remove(listenerId);
+}
+
+EventProcessResult ToggleWidget::keyboardEvent(const KeyboardEvent& event) {
+    LifeGuard guard(*this);
+    Widget::keyboardEvent(event);
+    if (!guard.alive()) return EventProcessResult::Finished;
+    if (!isPressKey(event)) return EventProcessResult::PassDown;
+    press();
+    return EventProcessResult::Finished;
+}
+
+void ToggleWidget::drawFocusMark(Painter& painter, int32_t x, int32_t width) {
+    WidgetHost* host = WidgetHost::current();
+    if (host == nullptr || !host->hasFocusMark(this)) return;
+    // Per character: reversing a wide character reverses both its halves.
+    for (const Utf8Char& c : getUtf8Chars(text)) {
+        if (x >= width) break;
+        painter.reverseFgBgColor(static_cast<int16_t>(x), 0);
+        x += getPrintWidth(c);
+    }
+}
+
+}  // namespace vellum

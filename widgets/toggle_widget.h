@@ -1,0 +1,51 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "widgets/listener_list.h"
+#include "widgets/widget.h"
+
+namespace vellum {
+
+class Painter;
+
+// What the two-state options (CheckBox, RadioButton) share: a text beside a
+// state glyph, the "checkedChanged" callbacks told of every change of state,
+// Enter or Space as the press of a focused one, and the mark of focus moved
+// by the keyboard, the text in reversed colours.
+class ToggleWidget : public Widget {
+public:
+    using CheckedChangedCallback = std::function<void(bool)>;
+
+    ~ToggleWidget() override = default;
+
+    int32_t addEventListener(const std::string& eventName, std::any callback) override;
+    void removeEventListener(const std::string& eventName, int32_t listenerId) override;
+    EventProcessResult keyboardEvent(const KeyboardEvent& event) override;
+
+    void setText(const std::string& newText) {
+        text = newText;
+        updateGeometry();
+    }
+    const std::string& getText() const { return text; }
+    bool isChecked() const { return checked; }
+    void setChecked(bool newChecked);
+
+protected:
+    ToggleWidget(std::string text, Widget* parent);
+
+    // What Enter or Space does to the option.
+    virtual void press() = 0;
+    // With the keyboard's focus, the text drawn from column x is reversed
+    // up to the widget's width.
+    void drawFocusMark(Painter& painter, int32_t x, int32_t width);
+
+    std::string text;
+    bool checked = false;
+    ListenerList<void(bool)> checkedListeners;
+};
+
+}  // namespace vellum
