@@ -204,14 +204,24 @@ EventProcessResult ListView::mouseEvent(const MouseEvent& event) {
             return EventProcessResult::Finished;
         case MouseEventType::Click:
             if (onBar) {
-                // The arrows step, the track pages, as on the scroll widget.
+                // The arrows step, the track pages towards the click, as on
+                // the scroll widget.
                 const int64_t page = std::max(visibleRows_() - 1, 1);
-                if (event.y <= 0) {
-                    select_(at - 1);
-                } else if (event.y >= g.height - 1) {
-                    select_(at + 1);
-                } else {
-                    select_(event.y * 2 < g.height ? at - page : at + page);
+                switch (scroll_bar::viewBar(g.height, getItemCount(), top_).partAt(event.y)) {
+                    case scroll_bar::Part::UpArrow:
+                        select_(at - 1);
+                        break;
+                    case scroll_bar::Part::DownArrow:
+                        select_(at + 1);
+                        break;
+                    case scroll_bar::Part::AboveThumb:
+                        select_(at - page);
+                        break;
+                    case scroll_bar::Part::BelowThumb:
+                        select_(at + page);
+                        break;
+                    case scroll_bar::Part::Thumb:
+                        break;
                 }
             } else if (event.y >= 0 && row < getItemCount()) {
                 select_(row);
@@ -254,8 +264,10 @@ void ListView::draw() {
         painter.drawText(Rect(0, row, static_cast<int16_t>(textWidth), 1), text, kText);
     }
 
-    if (bar)
-        scroll_bar::drawVertical(painter, int16_t(g.width - scroll_bar::kWidth), h, count, top_);
+    if (bar) {
+        scroll_bar::drawVertical(painter, int16_t(g.width - scroll_bar::kWidth),
+                                 scroll_bar::viewBar(h, count, top_));
+    }
 }
 
 }  // namespace vellum

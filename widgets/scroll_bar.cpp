@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/narrow.h"
 #include "core/utf8.h"
 #include "widgets/painter.h"
 
@@ -13,17 +14,34 @@ std::string arrowText(const Utf8Char& glyph) {
     return text;
 }
 
-void drawVertical(Painter& painter, int16_t x, int32_t height, int64_t total, int64_t top) {
-    if (height < 1) return;
-    painter.fill(Rect(x, 1, kWidth, int16_t(std::max(height - 2, 0))), kTrackColor);
+Part VerticalBar::partAt(int64_t y) const {
+    if (y <= 0) return Part::UpArrow;
+    if (y >= height - 1) return Part::DownArrow;
+    if (thumbLen > 0 && y >= thumbPos + 1 && y <= thumbPos + thumbLen) return Part::Thumb;
+    return y < thumbPos + 1 ? Part::AboveThumb : Part::BelowThumb;
+}
+
+VerticalBar verticalBar(int32_t height, int64_t span, int64_t total, int64_t offset,
+                        int64_t range) {
+    const int64_t track = int64_t(height) - 2;
+    const int64_t thumbLen = std::max<int64_t>(1, track * span / total);
+    return VerticalBar{height, (track - thumbLen) * offset / range, thumbLen};
+}
+
+VerticalBar viewBar(int32_t height, int64_t total, int64_t top) {
+    if (height - 2 <= 0 || total <= height) return VerticalBar{height, 0, 0};
+    return verticalBar(height, height, total, top, total - height);
+}
+
+void drawVertical(Painter& painter, int16_t x, const VerticalBar& bar, const Color& thumbColor) {
+    const int32_t height = bar.height;
+    painter.fill(Rect(x, 1, kWidth, saturate16(height - 2LL)), kTrackColor);
     painter.drawText(Rect(x, 0, kWidth, 1), arrowText(ARROW_UP), kArrowColor, kTrackColor);
-    painter.drawText(Rect(x, int16_t(height - 1), kWidth, 1), arrowText(ARROW_DOWN), kArrowColor,
-                     kTrackColor);
-    const int64_t track = height - 2;
-    if (track <= 0 || total <= height) return;
-    const int64_t thumbLen = std::max<int64_t>(1, track * height / total);
-    const int64_t thumbPos = (track - thumbLen) * top / (total - height);
-    painter.fill(Rect(x, int16_t(thumbPos + 1), kWidth, int16_t(thumbLen)), kThumbColor);
+    painter.drawText(Rect(x, saturate16(height - 1LL), kWidth, 1), arrowText(ARROW_DOWN),
+                     kArrowColor, kTrackColor);
+    if (bar.thumbLen <= 0) return;
+    painter.fill(Rect(x, saturate16(bar.thumbPos + 1), kWidth, saturate16(bar.thumbLen)),
+                 thumbColor);
 }
 
 }  // namespace vellum::scroll_bar

@@ -178,19 +178,15 @@ void ScrollWidget::draw() {
         host != nullptr && host->hasFocusMark(this) ? kFocusThumbColor : kThumbColor;
 
     if (verticalScrollable) {
-        const int16_t column = saturate16(bars.barColumn);
-        painter.fill(Rect(column, 1, 2, saturate16(bars.verticalTrack)), kTrackColor);
-        painter.drawText(Rect(column, 0, 2, 1), arrowText(ARROW_UP), kArrowColor, kTrackColor);
-        painter.drawText(Rect(column, saturate16(bars.downRow), 2, 1), arrowText(ARROW_DOWN),
-                         kArrowColor, kTrackColor);
-        int content = contentHeight_();
+        const int content = contentHeight_();
+        scroll_bar::VerticalBar bar{bars.downRow + 1, 0, 0};
         if (content > bars.visibleRows && content > 0) {
-            long long track = bars.verticalTrack;
-            vThumbLen = toInt(std::max(1LL, track * track / content));
-            vThumbPos = toInt((track - vThumbLen) * verticalOffset / (content - bars.visibleRows));
-            painter.fill(Rect(column, saturate16(vThumbPos + 1LL), 2, saturate16(vThumbLen)),
-                         thumbColor);
+            bar = scroll_bar::verticalBar(bar.height, bars.verticalTrack, content, verticalOffset,
+                                          content - bars.visibleRows);
+            vThumbLen = toInt(bar.thumbLen);
+            vThumbPos = toInt(bar.thumbPos);
         }
+        scroll_bar::drawVertical(painter, saturate16(bars.barColumn), bar, thumbColor);
     }
 
     if (horizontalScrollable) {
@@ -221,24 +217,26 @@ EventProcessResult ScrollWidget::mouseEvent(const MouseEvent& event) {
     bool handled = false;
 
     if (event.eventType == MouseEventType::Click) {
-        if (verticalScrollable && x >= bars.barColumn) {
-            bool onThumb = y >= vThumbPos + 1 && y <= vThumbPos + vThumbLen;
-            if (y == 0) {
-                verticalOffset = std::max(verticalOffset - 3, 0);
-                handled = true;
-            } else if (y == bars.downRow) {
-                verticalOffset += 3;
-                handled = true;
-            } else if (onThumb) {
-                handled = true;
-            } else if (y > 0 && y < bars.downRow) {
-                if (y < vThumbPos + 1) {
+        if (verticalScrollable && x >= bars.barColumn && y >= 0 && y <= bars.downRow) {
+            // The thumb where the last frame drew it (or a drag moved it).
+            const scroll_bar::VerticalBar bar{bars.downRow + 1, vThumbPos, vThumbLen};
+            switch (bar.partAt(y)) {
+                case scroll_bar::Part::UpArrow:
+                    verticalOffset = std::max(verticalOffset - 3, 0);
+                    break;
+                case scroll_bar::Part::DownArrow:
+                    verticalOffset += 3;
+                    break;
+                case scroll_bar::Part::Thumb:
+                    break;
+                case scroll_bar::Part::AboveThumb:
                     verticalOffset = std::max(verticalOffset - bars.verticalTrack, 0);
-                } else {
+                    break;
+                case scroll_bar::Part::BelowThumb:
                     verticalOffset += bars.verticalTrack;
-                }
-                handled = true;
+                    break;
             }
+            handled = true;
         }
         if (horizontalScrollable && y >= bars.barRow) {
             bool onThumb = x >= hThumbPos + 2 && x <= hThumbPos + hThumbLen + 1;

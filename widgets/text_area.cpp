@@ -397,12 +397,22 @@ EventProcessResult TextArea::mouseEvent(const MouseEvent& event) {
             return EventProcessResult::Finished;
         case MouseEventType::Click: {
             if (event.x >= g.width - scroll_bar::kWidth) {
-                if (event.y <= 0) {
-                    scroll(-1);
-                } else if (event.y >= g.height - 1) {
-                    scroll(1);
-                } else {
-                    scroll(event.y * 2 < g.height ? -(h - 1) : h - 1);
+                // The arrows step, the track pages towards the click.
+                switch (scroll_bar::viewBar(g.height, rowCount, topRow_).partAt(event.y)) {
+                    case scroll_bar::Part::UpArrow:
+                        scroll(-1);
+                        break;
+                    case scroll_bar::Part::DownArrow:
+                        scroll(1);
+                        break;
+                    case scroll_bar::Part::AboveThumb:
+                        scroll(-(h - 1));
+                        break;
+                    case scroll_bar::Part::BelowThumb:
+                        scroll(h - 1);
+                        break;
+                    case scroll_bar::Part::Thumb:
+                        break;
                 }
                 return EventProcessResult::Finished;
             }
@@ -459,7 +469,8 @@ void TextArea::draw() {
         }
     }
 
-    scroll_bar::drawVertical(painter, int16_t(g.width - scroll_bar::kWidth), h, rowCount, topRow_);
+    scroll_bar::drawVertical(painter, int16_t(g.width - scroll_bar::kWidth),
+                             scroll_bar::viewBar(h, rowCount, topRow_));
 }
 
 }  // namespace vellum
