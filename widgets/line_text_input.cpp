@@ -11,30 +11,6 @@
 
 namespace vellum {
 
-namespace {
-
-// A character whose lead byte announces more bytes than it has yet.
-bool awaitsMoreBytes(const Utf8Char& ch) {
-    const auto lead = static_cast<unsigned char>(ch.bytes[0]);
-    int expected = 1;
-    if (lead >= 0xF0 && lead < 0xF8) {
-        expected = 4;
-    } else if (lead >= 0xE0) {
-        expected = 3;
-    } else if (lead >= 0xC0) {
-        expected = 2;
-    }
-    if (lead >= 0xF8) return false;  // not a lead byte: never completes
-    const int length = ch.length();
-    for (int i = 1; i < length; ++i) {
-        // A byte that cannot continue it: it will never be whole.
-        if ((static_cast<unsigned char>(ch.bytes[i]) & 0xC0) != 0x80) return false;
-    }
-    return length < expected;
-}
-
-}  // namespace
-
 LineTextInput::LineTextInput(Widget* parent) : Widget(parent) {
     focusable = true;
     lastBlinkToggle = now_() - kLongAgo;
@@ -73,19 +49,11 @@ void LineTextInput::setText(const std::string& newText) {
     if (converted == chars) return;
     chars = std::move(converted);
     ensureCursorVisible();
-    auto snapshot = textListeners;
-    for (auto& entry : snapshot) entry.second(newText);
+    typedText.notifyWith(newText);
 }
 
 void LineTextInput::notifyTextChanged_() {
-    // Each callback gets the text as it is when its turn comes, so one that
-    // edits the field is seen by the callbacks after it.
-    LifeGuard guard(*this);
-    auto snapshot = textListeners;
-    for (auto& entry : snapshot) {
-        if (!guard.alive()) return;
-        entry.second(getText());
-    }
+    typedText.notify([this] { return getText(); });
 }
 
 void LineTextInput::ensureCursorVisible() {
@@ -107,14 +75,7 @@ void LineTextInput::ensureCursorVisible() {
 
 int32_t LineTextInput::addEventListener(const std::string& eventName, std::any callback) {
     if (eventName != "textChanged") return Widget::addEventListener(eventName, std::move(callback));
-    auto* fn = std::any_cast<TextChangedCallback>(&callback);
-    if (fn == nullptr) {
-        throw std::invalid_argument(
-            "回调函数类型错误，应该为 std::function<void(const std::string&)>");
-    }
-    int32_t id = textListeners.empty() ? 1 : textListeners.back().first + 1;
-    textListeners.emplace_back(id, std::move(*fn));
-    return id;
+    return typedText.listen(std::move(callback));
 }
 
 // Under Unicode a zero-width character (a combining mark) is drawn with the
@@ -132,7 +93,9 @@ EventProcessResult LineTextInput::keyboardEvent(const KeyboardEvent& event) {
     if (!guard.alive()) return EventProcessResult::Finished;
     if (event.eventType == KeyboardEventType::CharInput) {
         unsigned char byte = static_cast<unsigned char>(event.keyChar);
+        Utf8Char whole;
         if (byte == 8) {
+            typedText.stopTyping();
             if (cursor > 0 && cursor <= int(chars.size())) {
                 chars.erase(chars.begin() + (cursor - 1));
                 --cursor;
@@ -146,19 +109,22 @@ EventProcessResult LineTextInput::keyboardEvent(const KeyboardEvent& event) {
             Utf8Char& last = chars[size_t(cursor - 1)];
             int length = last.length();
             if (length < 4) last.bytes[length] = static_cast<char>(byte);
+            typedText.type(byte, whole);
         } else {
             if (cursor > int(chars.size())) cursor = int(chars.size());
             chars.insert(chars.begin() + cursor, Utf8Char(static_cast<char>(byte)));
             ++cursor;
+            typedText.type(byte, whole);
         }
         restartBlink_();
-        // The key events arrive a byte at a time; listeners hear of the text
-        // once the character being typed is whole.
-        if (cursor > 0 && cursor <= int(chars.size()) && awaitsMoreBytes(chars[size_t(cursor - 1)]))
-            return EventProcessResult::Finished;
+        // The key events arrive a byte at a time and are stored as they come;
+        // listeners hear of the text once the character being typed is whole
+        // (or can no longer become one).
+        if (typedText.typing()) return EventProcessResult::Finished;
         notifyTextChanged_();
         if (!guard.alive()) return EventProcessResult::Finished;
     } else if (event.eventType == KeyboardEventType::SpecialInput) {
+        typedText.stopTyping();
         restartBlink_();
         if (editKey_(event) && !guard.alive()) return EventProcessResult::Finished;
     } else {

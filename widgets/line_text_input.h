@@ -11,6 +11,7 @@
 
 #include "core/utf8_char.h"
 #include "widgets/paste_target.h"
+#include "widgets/typed_text.h"
 #include "widgets/widget.h"
 
 namespace vellum {
@@ -30,7 +31,7 @@ namespace vellum {
 // notification; its line breaks become spaces.
 class LineTextInput : public Widget, public PasteTarget {
 public:
-    using TextChangedCallback = std::function<void(const std::string&)>;
+    using TextChangedCallback = TypedText::TextChangedCallback;
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     explicit LineTextInput(Widget* parent = nullptr);
@@ -64,7 +65,9 @@ protected:
     int scrollOffset = 0;
     std::chrono::steady_clock::time_point lastBlinkToggle;
     bool cursorShown = true;
-    std::vector<std::pair<int32_t, TextChangedCallback>> textListeners;
+    // Tells when a character typed byte by byte is whole; the "textChanged"
+    // callbacks.
+    TypedText typedText;
 
 private:
     // Pushes the last toggle far enough back that the next focused frame

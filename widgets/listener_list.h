@@ -65,6 +65,20 @@ public:
         }
     }
 
+    // Calls every entry in list order with the argument make() returns just
+    // before its turn, so each sees what the callbacks before it changed.
+    template <typename Make>
+    void callEach(Make&& make) const {
+        static_assert(sizeof...(Args) == 1, "one argument, made afresh for each callback");
+        if (!entries_ || entries_->empty()) return;
+        std::shared_ptr<const Entries> snapshot = entries_;
+        Dispatch dispatch(*this);
+        for (const Entry& entry : *snapshot) {
+            entry.callback(make());
+            if (dispatch.listGone) return;
+        }
+    }
+
     bool empty() const { return !entries_ || entries_->empty(); }
     size_t size() const { return entries_ ? entries_->size() : 0; }
     void clear() { entries_.reset(); }

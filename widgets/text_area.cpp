@@ -133,14 +133,7 @@ void TextArea::setCursorPosition(int32_t line, int32_t column) {
 
 int32_t TextArea::addEventListener(const std::string& eventName, std::any callback) {
     if (eventName != "textChanged") return Widget::addEventListener(eventName, std::move(callback));
-    auto* fn = std::any_cast<TextChangedCallback>(&callback);
-    if (fn == nullptr) {
-        throw std::invalid_argument(
-            "回调函数类型错误，应该为 std::function<void(const std::string&)>");
-    }
-    const int32_t id = textListeners_.empty() ? 1 : textListeners_.back().first + 1;
-    textListeners_.emplace_back(id, std::move(*fn));
-    return id;
+    return typed_.listen(std::move(callback));
 }
 
 void TextArea::removeEventListener(const std::string& eventName, int32_t listenerId) {
@@ -148,19 +141,13 @@ void TextArea::removeEventListener(const std::string& eventName, int32_t listene
         Widget::removeEventListener(eventName, listenerId);
         return;
     }
-    std::erase_if(textListeners_, [&](const auto& entry) { return entry.first == listenerId; });
+    typed_.unlisten(listenerId);
 }
 
 void TextArea::changed_() {
     ++revision_;
     keepCursorInView_();
-    // Each callback gets the text as it is when its turn comes.
-    LifeGuard guard(*this);
-    auto snapshot = textListeners_;
-    for (auto& entry : snapshot) {
-        if (!guard.alive()) return;
-        entry.second(getText());
-    }
+    typed_.notify([this] { return getText(); });
 }
 
 int TextArea::textWidth_() const {
@@ -264,7 +251,7 @@ void TextArea::keepCursorInView_() {
 void TextArea::typeByte_(unsigned char byte) {
     // Only whole, well-formed characters are stored: getText() is always UTF-8.
     Utf8Char complete;
-    if (!assembler_.feed(byte, complete)) return;
+    if (!typed_.type(byte, complete)) return;
     std::vector<Utf8Char>& chars = lines_[size_t(line_)];
     chars.insert(chars.begin() + column_, complete);
     ++column_;
@@ -346,7 +333,7 @@ EventProcessResult TextArea::keyboardEvent(const KeyboardEvent& event) {
     if (event.eventType == KeyboardEventType::CharInput) {
         const auto byte = static_cast<unsigned char>(event.keyChar);
         if (byte == 8) {
-            assembler_.reset();
+            typed_.stopTyping();
             goalX_ = -1;
             std::vector<Utf8Char>& chars = lines_[size_t(line_)];
             if (column_ > 0) {
@@ -363,7 +350,7 @@ EventProcessResult TextArea::keyboardEvent(const KeyboardEvent& event) {
             }
             changed_();
         } else if (byte == '\n') {
-            assembler_.reset();
+            typed_.stopTyping();
             insertText("\n");
         } else if (byte != 0) {
             typeByte_(byte);

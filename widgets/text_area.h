@@ -10,6 +10,7 @@
 #include "core/utf8.h"
 #include "core/utf8_char.h"
 #include "widgets/paste_target.h"
+#include "widgets/typed_text.h"
 #include "widgets/widget.h"
 
 namespace vellum {
@@ -24,7 +25,7 @@ namespace vellum {
 // to the "textChanged" callbacks once. Tab passes on, so the focus can move.
 class TextArea : public Widget, public PasteTarget {
 public:
-    using TextChangedCallback = std::function<void(const std::string&)>;
+    using TextChangedCallback = TypedText::TextChangedCallback;
 
     explicit TextArea(Widget* parent = nullptr);
     ~TextArea() override = default;
@@ -84,10 +85,9 @@ private:
     void typeByte_(unsigned char byte);
 
     int32_t topRow_ = 0;
-    int32_t leftColumn_ = 0;   // with word wrap off: the first character in view
-    int32_t goalX_ = -1;       // the column Up and Down aim for
-    Utf8Assembler assembler_;  // a multi-byte character still arriving
-    std::vector<std::pair<int32_t, TextChangedCallback>> textListeners_;
+    int32_t leftColumn_ = 0;  // with word wrap off: the first character in view
+    int32_t goalX_ = -1;      // the column Up and Down aim for
+    TypedText typed_;         // a character still arriving; the "textChanged" callbacks
 
     // The rows for the text and width they were made for.
     mutable std::vector<Row> rows_cache_;
