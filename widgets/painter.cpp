@@ -59,29 +59,37 @@ Canvas* Painter::currentCanvas() {
     return canvas;
 }
 
+Painter::Writable Painter::writable(const Canvas& target, const Rect& g) const {
+    return Writable{
+        std::max({0, -int(originX), -int(g.x), clip.x - int(originX)}),
+        std::max({0, -int(originY), -int(g.y), clip.y - int(originY)}),
+        std::min({int(width), target.width() - int(originX), clip.x + clip.width - int(originX)}),
+        std::min(
+            {int(height), target.height() - int(originY), clip.y + clip.height - int(originY)}),
+    };
+}
+
 void Painter::setPixel(int16_t x, int16_t y, Pixel& pixel) {
     Canvas* target = currentCanvas();
     if (target == nullptr) return;
-    put(*target, widget.geometry(), x, y, pixel);
+    const Rect g = widget.geometry();
+    put(*target, g, writable(*target, g), x, y, pixel);
 }
 
-// The one place a cell is written. g is the widget's geometry, read once by
-// the caller for a whole operation.
-void Painter::put(Canvas& target, const Rect& g, int16_t x, int16_t y, Pixel& pixel) {
+// The one place a cell is written. g is the widget's geometry and area what
+// may be written, both found once by the caller for a whole operation.
+void Painter::put(Canvas& target, const Rect& g, const Writable& area, int16_t x, int16_t y,
+                  Pixel& pixel) {
     const Utf8Char& ch = pixel.character;
     const bool ascii = ch.isAscii();
     const int printWidth = ascii ? 1 : getPrintWidth(ch);
     // Under Fixed a non-ASCII character needs two columns of the widget,
     // whatever it measures; under Unicode only a 2-column character does.
     const bool needsTwo = getWidthRule() == WidthRule::Unicode ? printWidth >= 2 : !ascii;
-    if (x < 0 || x >= width || (needsTwo && x + 1 >= width)) return;
-    if (y < 0 || y >= height) return;
+    if (!area.contains(x, y) || (needsTwo && x + 1 >= width)) return;
     const int cx = originX + x;
     const int cy = originY + y;
-    if (!inCanvas(target, cx, cy)) return;
-    if (g.x + x < 0 || g.y + y < 0) return;
     const int clipRight = clip.x + clip.width;
-    if (cx < clip.x || cx >= clipRight || cy < clip.y || cy >= clip.y + clip.height) return;
     if (printWidth >= 2 && cx + 1 >= clipRight) return;
     // The right half of a character whose left half is clipped away.
     if (ch.empty() && cx - 1 < clip.x) {
@@ -147,15 +155,16 @@ void Painter::fill(const Rect& rect, const Pixel& pixel) {
     if (w <= 0 || h <= 0) return;
 
     const Utf8Char& ch = pixel.character;
+    const Writable area = writable(*target, g);
     if (ch.isAscii() && !ch.empty()) {
         // A narrow character passes every per-cell rule where the widget, the
         // canvas and the clip all allow it, so the cells that take it form one
-        // rectangle: found once, then written row by row, each cell still
-        // breaking the wide character it overwrites.
-        const int left = std::max({a, -int(g.x), clip.x - originX});
-        const int right = std::min({a + w, clip.x + clip.width - originX});
-        const int top = std::max({b, -int(g.y), clip.y - originY});
-        const int bottom = std::min({b + h, clip.y + clip.height - originY});
+        // rectangle: the fill's within what is writable, written row by row,
+        // each cell still breaking the wide character it overwrites.
+        const int left = std::max(a, area.left);
+        const int right = std::min(a + w, area.right);
+        const int top = std::max(b, area.top);
+        const int bottom = std::min(b + h, area.bottom);
         for (int row = top; row < bottom; ++row) {
             Pixel* cell = &target->at(originX + left, originY + row);
             for (int cx = originX + left; cx < originX + right; ++cx, ++cell) {
@@ -167,7 +176,7 @@ void Painter::fill(const Rect& rect, const Pixel& pixel) {
         for (int row = b; row < b + h; ++row) {
             for (int col = a; col < a + w; ++col) {
                 Pixel copy = pixel;
-                put(*target, g, int16_t(col), int16_t(row), copy);
+                put(*target, g, area, int16_t(col), int16_t(row), copy);
             }
         }
     }
@@ -318,16 +327,14 @@ void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor,
     int spanLeft = 0;
     int spanRight = 0;
     Pixel* spanCells = nullptr;  // the row's cells, indexed by canvas column
+    const Writable area = writable(*target, g);
     auto narrowSpan = [&](int y) {
         spanRow = y;
         spanLeft = spanRight = 0;
-        const int cy = originY + y;
-        if (y < 0 || y >= height || cy < 0 || cy >= target->height() || g.y + y < 0) return;
-        if (cy < clip.y || cy >= clip.y + clip.height) return;
-        spanLeft = std::max({0, -int(g.x), -int(originX), clip.x - originX});
-        spanRight =
-            std::min({int(width), target->width() - originX, clip.x + clip.width - originX});
-        spanCells = &target->at(0, cy);
+        if (y < area.top || y >= area.bottom) return;
+        spanLeft = area.left;
+        spanRight = area.right;
+        spanCells = &target->at(0, originY + y);
     };
     auto write = [&](int x, int y, const Utf8Char& ch) {
         if (ch.isAscii() && !ch.empty()) {
@@ -348,7 +355,7 @@ void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor,
         } else if (inCanvas(*target, originX + x, originY + y)) {
             pixel.backgroundColor = target->at(originX + x, originY + y).backgroundColor;
         }
-        put(*target, g, int16_t(x), int16_t(y), pixel);
+        put(*target, g, area, int16_t(x), int16_t(y), pixel);
     };
 
     // A run of narrow single-byte characters in row y from column x: the
@@ -425,11 +432,12 @@ void Painter::reverseFgBgColor(int16_t x, int16_t y) {
     if (!inCanvas(*target, cx, cy)) return;
     const Pixel old = target->at(cx, cy);
     const Rect g = widget.geometry();
+    const Writable area = writable(*target, g);
     Pixel swapped(old.backgroundColor, old.foregroundColor, old.character);
-    put(*target, g, x, y, swapped);
+    put(*target, g, area, x, y, swapped);
     if (getPrintWidth(old.character) == 2) {
         Pixel half(old.backgroundColor, old.foregroundColor, Utf8Char());
-        put(*target, g, int16_t(x + 1), y, half);
+        put(*target, g, area, int16_t(x + 1), y, half);
     }
 }
 

@@ -40,8 +40,21 @@ private:
     // The canvas of the frame being drawn now, or none between frames; a
     // painter kept past its frame then draws nothing instead of touching a
     // canvas that is gone.
+    // The cells this painter may write, in its own coordinates, for the
+    // widget's geometry g read for the operation: inside the widget's extent,
+    // the canvas, its parent's area and the clip. The one place the clip is
+    // worked out; each operation computes it once.
+    struct Writable {
+        int left, top, right, bottom;  // [left, right) x [top, bottom)
+        bool contains(int x, int y) const {
+            return x >= left && x < right && y >= top && y < bottom;
+        }
+    };
+    Writable writable(const Canvas& target, const Rect& g) const;
+
     Canvas* currentCanvas();
-    void put(Canvas& target, const Rect& g, int16_t x, int16_t y, Pixel& pixel);
+    void put(Canvas& target, const Rect& g, const Writable& area, int16_t x, int16_t y,
+             Pixel& pixel);
     static void repairPair(Canvas& target, Pixel* cell, int cx);
     // Chars: a reader of characters (done, current, advance) over text or a
     // sequence of characters, so text is drawn without being copied.
