@@ -82,6 +82,41 @@ void BM_SceneRenderAndEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneRenderAndEncode)->Unit(benchmark::kMicrosecond);
 
+// A third of the cells given attributes, as styled text comes in runs: eight
+// cells of every 24, in turn bold, italic and underlined, reversed.
+// Set run by run, as drawing styled text would, so the benchmark times the
+// encoder's work on them rather than a loop over every cell.
+void styleAThird(Canvas& canvas) {
+    constexpr Attr kSets[] = {Attr::Bold, Attr::Italic | Attr::Underline, Attr::Reverse};
+    const int width = canvas.width();
+    for (int y = 0; y < canvas.height(); ++y) {
+        Pixel* row = &canvas.at(0, y);
+        int set = y % 3;
+        for (int x = (24 - y % 24) % 24; x < width; x += 24, set = (set + 1) % 3)
+            for (int i = x; i < x + 8 && i < width; ++i) row[i].attributes = kSets[set];
+    }
+}
+
+// Render and encode with a third of the cells styled, in each colour depth
+// (the argument: 1 TrueColor, 2 Colors256, 3 Colors16, 4 Monochrome).
+void BM_SceneRenderAndEncodeStyled(benchmark::State& state) {
+    SceneEngine e;
+    FrameEncoder& encoder = TuiProbe::state(*e.tui).encoder;
+    encoder.setColorDepth(ColorDepth(state.range(0)));
+    size_t bytes = 0;
+    const long before = allocationsSoFar();
+    for (auto _ : state) {
+        FrameCanvas canvas(*e.tui);
+        paintFrame(*e.tui, canvas.get());
+        styleAThird(canvas.get());
+        const std::string_view frame = encoder.encode(canvas.get(), 0, 0);
+        bytes = frame.size();
+        benchmark::DoNotOptimize(frame.data());
+    }
+    report(state, allocationsSoFar() - before, double(bytes));
+}
+BENCHMARK(BM_SceneRenderAndEncodeStyled)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
+
 // A whole processEvents turn with no input: console checks, placement,
 // render, encode, write; the pacing sleep is skipped.
 void BM_SceneTurn(benchmark::State& state) {

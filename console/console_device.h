@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/color_depth.h"
+
 namespace vellum {
 
 // Handles as the console session sees them. A device gives out its own small
@@ -130,6 +132,9 @@ public:
     // it failed: "standard input is not a terminal (fd 0 is a pipe)". Empty
     // when the device cannot tell.
     virtual std::string describeFailure(StdHandleKind) { return {}; }
+    // How many colours the console shows, for an engine told to find out
+    // (never Auto). A console that cannot tell shows 24-bit colour.
+    virtual ColorDepth colorDepth() { return ColorDepth::TrueColor; }
 };
 
 // The device for the process's own console: the Windows console on Windows,

@@ -5,14 +5,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
+
+#include "core/color_palette.h"
+#include "core/text_attributes.h"
 
 namespace vellum {
 
 namespace {
 
-// The most one cell can add: a colour sequence (37 bytes at most) and a
-// four-byte character with its padding space; and one cursor position.
-constexpr size_t kMaxCellBytes = 48;
+// The most one cell can add: one style sequence (attributes switched off and
+// on, 37 bytes at most, then both colours, 37 at most) and a four-byte
+// character with its padding space; and one cursor position.
+constexpr size_t kMaxCellBytes = 96;
 constexpr size_t kMaxPositionBytes = 32;
 
 // Writes the decimal digits of `value` at `out`; returns the end.
@@ -74,19 +79,51 @@ char* putCursorForward(char* out, int columns) {
     return out;
 }
 
-char* putColors(char* out, const std::array<Component, 256>& table, const Color& bg,
-                const Color& fg) {
-    std::memcpy(out, "\x1b[48;2", 6);
-    out += 6;
-    out = putComponent(out, table, bg.red);
-    out = putComponent(out, table, bg.green);
-    out = putComponent(out, table, bg.blue);
-    std::memcpy(out, ";38;2", 5);
-    out += 5;
-    out = putComponent(out, table, fg.red);
-    out = putComponent(out, table, fg.green);
-    out = putComponent(out, table, fg.blue);
-    *out++ = 'm';
+// ";n" for an attribute code or a colour number, the separator first.
+char* putParam(char* out, unsigned value) {
+    *out++ = ';';
+    return putDecimal(out, value);
+}
+
+// The codes that take the terminal from attributes `from` to `to`, each
+// after a ';'. Bold and Dim share one code to switch off, as do the two
+// underlines, so switching off one of a pair switches the other on again.
+char* putAttributeChange(char* out, Attr from, Attr to) {
+    constexpr Attr kIntensity = Attr::Bold | Attr::Dim;
+    constexpr Attr kUnderlines = Attr::Underline | Attr::DoubleUnderline;
+    const Attr off = from & ~to;
+    Attr on = to & ~from;
+    if (off != Attr::None) {
+        if ((off & kIntensity) != Attr::None) {
+            out = putParam(out, 22);
+            on |= to & kIntensity;
+        }
+        if ((off & Attr::Italic) != Attr::None) out = putParam(out, 23);
+        if ((off & kUnderlines) != Attr::None) {
+            out = putParam(out, 24);
+            on |= to & kUnderlines;
+        }
+        if ((off & Attr::Strikethrough) != Attr::None) out = putParam(out, 29);
+        if ((off & Attr::Reverse) != Attr::None) out = putParam(out, 27);
+        if ((off & Attr::Overline) != Attr::None) out = putParam(out, 55);
+    }
+    struct Code {
+        Attr attr;
+        unsigned code;
+    };
+    static constexpr Code kOn[] = {
+        {Attr::Bold, 1},
+        {Attr::Dim, 2},
+        {Attr::Italic, 3},
+        {Attr::Underline, 4},
+        {Attr::DoubleUnderline, 21},
+        {Attr::Strikethrough, 9},
+        {Attr::Reverse, 7},
+        {Attr::Overline, 53},
+    };
+    if (on != Attr::None)
+        for (const Code& c : kOn)
+            if ((on & c.attr) != Attr::None) out = putParam(out, c.code);
     return out;
 }
 
@@ -119,28 +156,121 @@ uint64_t leadingBytes(const Pixel& pixel) {
 }
 
 // Cells are compared byte for byte: they must have no padding.
-static_assert(sizeof(Pixel) == 10);
+static_assert(sizeof(Pixel) == 11 && offsetof(Pixel, attributes) == 10);
 
 bool isEmptyHalf(uint64_t word) {
     return uint8_t(word >> kFirstByteShift) == 0;
 }
 
-// A key no cell has: the colours of the first cell written are always sent.
+// A cell's style as one number: its two colours where the cell's first
+// eight bytes have them, its attributes in a byte those bytes leave free, so
+// the common case, a cell styled as the one before it, is one comparison.
+constexpr int kAttrShift = kLittle ? 48 : 0;
+inline uint64_t styleKey(uint64_t word, const Pixel& pixel) {
+    return (word & kColorMask) | uint64_t(uint8_t(pixel.attributes)) << kAttrShift;
+}
+inline Attr keyAttributes(uint64_t key) {
+    return Attr(uint8_t(key >> kAttrShift));
+}
+
+// A key no cell has (the byte above the attributes is always 0 in a cell's):
+// the colours of the first cell written are always sent.
 constexpr uint64_t kNoKey = ~uint64_t(0);
 // Unchanged cells up to this many are written again rather than skipped with
 // a cursor movement, which takes at least four bytes.
 constexpr int kMaxRewritten = 4;
 
-// Writes cells one at a time, keeping track of the colour pair last written.
+// Writes cells one at a time, keeping track of the colour pair and the
+// attributes last written.
 struct CellWriter {
     const std::array<Component, 256>& table;
     const CellWidth& widths;
-    uint64_t lastKey;
+    FrameEncoder::ColorCache& cache;
+    uint64_t lastKey;  // the style in force: colours and attributes
+    // The palette entries last written at 256 or 16 colours; -1 before any.
+    int lastBg = -1;
+    int lastFg = -1;
+
+    // The colours of `pixel` as the depth writes them, each after a ';'.
+    // At 256 and 16 colours only a colour whose entry differs from the one
+    // in force is written, since two 24-bit colours often share an entry.
+    char* putColorParams(char* out, const Pixel& pixel) {
+        switch (cache.depth) {
+            case ColorDepth::Colors256:
+            case ColorDepth::Colors16: {
+                const bool indexed = cache.depth == ColorDepth::Colors256;
+                const int bg = cache.index(pixel.backgroundColor);
+                const int fg = cache.index(pixel.foregroundColor);
+                if (bg != lastBg) {
+                    if (indexed) {
+                        std::memcpy(out, ";48;5", 5);
+                        out = putComponent(out + 5, table, uint8_t(bg));
+                    } else {
+                        out = putParam(out, unsigned(bg < 8 ? 40 + bg : 100 + bg - 8));
+                    }
+                    lastBg = bg;
+                }
+                if (fg != lastFg) {
+                    if (indexed) {
+                        std::memcpy(out, ";38;5", 5);
+                        out = putComponent(out + 5, table, uint8_t(fg));
+                    } else {
+                        out = putParam(out, unsigned(fg < 8 ? 30 + fg : 90 + fg - 8));
+                    }
+                    lastFg = fg;
+                }
+                return out;
+            }
+            case ColorDepth::Monochrome:
+                return out;
+            default: {
+                const Color& bg = pixel.backgroundColor;
+                const Color& fg = pixel.foregroundColor;
+                std::memcpy(out, ";48;2", 5);
+                out += 5;
+                out = putComponent(out, table, bg.red);
+                out = putComponent(out, table, bg.green);
+                out = putComponent(out, table, bg.blue);
+                std::memcpy(out, ";38;2", 5);
+                out += 5;
+                out = putComponent(out, table, fg.red);
+                out = putComponent(out, table, fg.green);
+                out = putComponent(out, table, fg.blue);
+                return out;
+            }
+        }
+    }
+
+    // One sequence for whatever of the colours (`key`) and the attributes
+    // changed since the last cell; nothing when the depth writes it all alike.
+    char* putStyle(char* out, const Pixel& pixel, uint64_t key) {
+        char* const begin = out;
+        *out++ = '\x1b';
+        char* const first = out;
+        const bool none = lastKey == kNoKey;
+        const Attr before = none ? Attr::None : keyAttributes(lastKey);
+        if (pixel.attributes != before) out = putAttributeChange(out, before, pixel.attributes);
+        if (none || ((key ^ lastKey) & kColorMask) != 0) out = putColorParams(out, pixel);
+        lastKey = key;
+        if (out == first) return begin;
+        *first = '[';  // the first parameter's separator opens the sequence
+        *out++ = 'm';
+        return out;
+    }
+
+    // After the last cell: no attribute stays switched on past the frame.
+    char* finish(char* out) {
+        if (lastKey == kNoKey || keyAttributes(lastKey) == Attr::None) return out;
+        std::memcpy(out, "\x1b[0m", 4);
+        lastKey = kNoKey;
+        return out + 4;
+    }
 
     // One cell, given its first eight bytes (both colours and the first two
     // bytes of its character) and those of its right neighbour.
-    char* put(char* out, const Pixel& pixel, uint64_t word, uint64_t next) {
-        const uint64_t key = word & kColorMask;
+    [[gnu::always_inline]] inline char* put(char* out, const Pixel& pixel, uint64_t word,
+                                            uint64_t next) {
+        const uint64_t key = styleKey(word, pixel);
         // Most cells: the colours of the cell before, a printable ASCII
         // character alone in the cell, and a neighbour that is not the empty
         // half of a wide character.
@@ -151,10 +281,7 @@ struct CellWriter {
         }
         const auto b0 = uint8_t(word >> kFirstByteShift);
         if (b0 == 0) return out;  // the right half of a wide character
-        if (key != lastKey) {
-            lastKey = key;
-            out = putColors(out, table, pixel.backgroundColor, pixel.foregroundColor);
-        }
+        if (key != lastKey) out = putStyle(out, pixel, key);
         // The canvas gives a cell two columns when its right neighbour is
         // the empty half it leaves for a wide character.
         const int given = uint8_t(next >> kFirstByteShift) == 0 ? 2 : 1;
@@ -185,6 +312,31 @@ struct CellWriter {
 
 }  // namespace
 
+FrameEncoder::ColorCache::ColorCache() {
+    slots.fill(kEmptySlot);
+}
+
+uint8_t FrameEncoder::ColorCache::index(const Color& color) {
+    const uint32_t rgb = uint32_t(color.red) << 16 | uint32_t(color.green) << 8 | color.blue;
+    // A multiplicative hash spreads neighbouring colours over the slots.
+    uint32_t& slot = slots[(rgb * 2654435761u) >> (32 - kSlotBits)];
+    if (slot != kEmptySlot && slot >> 8 == rgb) return uint8_t(slot);
+    const uint8_t entry =
+        depth == ColorDepth::Colors256 ? nearestColor256(color) : nearestColor16(color);
+    slot = rgb << 8 | entry;
+    return entry;
+}
+
+void FrameEncoder::setColorDepth(ColorDepth depth) {
+    if (depth != ColorDepth::TrueColor && depth != ColorDepth::Colors256 &&
+        depth != ColorDepth::Colors16 && depth != ColorDepth::Monochrome) {
+        throw std::invalid_argument("unknown colour depth");
+    }
+    if (depth == cache_.depth) return;
+    cache_.depth = depth;
+    cache_.slots.fill(ColorCache::kEmptySlot);
+}
+
 char* FrameEncoder::reserve(size_t cells, size_t rows) {
     const size_t needed = cells * kMaxCellBytes + (rows + 1) * kMaxPositionBytes + 64;
     if (needed > capacity_) {
@@ -210,7 +362,7 @@ std::string_view FrameEncoder::encodeChanges(const Canvas& canvas, const Canvas&
     }
     char* const start = reserveChanges(size_t(width) * size_t(height), size_t(height));
     char* out = start;
-    CellWriter writer{components(), widths_, kNoKey};
+    CellWriter writer{components(), widths_, cache_, kNoKey};
     const size_t rowBytes = size_t(width) * sizeof(Pixel);
     const int quietRight = int(quiet.x) + quiet.width;
     const int quietBottom = int(quiet.y) + quiet.height;
@@ -244,8 +396,8 @@ std::string_view FrameEncoder::encodeChanges(const Canvas& canvas, const Canvas&
                 bool rewrite = x - cursor <= kMaxRewritten;
                 for (int g = cursor; rewrite && g < x; ++g) {
                     const uint64_t gap = leadingBytes(row[g]);
-                    rewrite =
-                        (gap & kColorMask) == writer.lastKey && firstTwoBytes(gap) - 0x20u < 0x5Fu;
+                    rewrite = styleKey(gap, row[g]) == writer.lastKey &&
+                              firstTwoBytes(gap) - 0x20u < 0x5Fu;
                 }
                 if (rewrite) {
                     for (int g = cursor; g < x; ++g) *out++ = row[g].character.bytes[0];
@@ -257,6 +409,7 @@ std::string_view FrameEncoder::encodeChanges(const Canvas& canvas, const Canvas&
             cursor = x + (isEmptyHalf(next) ? 2 : 1);
         }
     }
+    out = writer.finish(out);
     return std::string_view(start, size_t(out - start));
 }
 
@@ -266,9 +419,11 @@ std::string_view FrameEncoder::encode(const Canvas& canvas, int originX, int ori
     const auto& table = components();
     char* const start = reserve(size_t(width) * size_t(height), size_t(height));
     char* out = putCursorPosition(start, originY + 1, originX + 1);
+    // Black on black first, so the frame never starts in colours left by
+    // whatever wrote before it.
     const Pixel black(Color(0, 0, 0), Color(0, 0, 0), Utf8Char());
-    CellWriter writer{table, widths_, leadingBytes(black) & kColorMask};
-    out = putColors(out, table, black.backgroundColor, black.foregroundColor);
+    CellWriter writer{table, widths_, cache_, kNoKey};
+    out = writer.putStyle(out, black, styleKey(leadingBytes(black), black));
 
     const Pixel* cells = canvas.data();
     for (int y = 0; y < height; ++y) {
@@ -287,6 +442,7 @@ std::string_view FrameEncoder::encode(const Canvas& canvas, int originX, int ori
         }
         out = putCursorPosition(out, originY + y + 2, originX + 1);
     }
+    out = writer.finish(out);
     return std::string_view(start, size_t(out - start));
 }
 

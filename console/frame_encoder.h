@@ -1,19 +1,25 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
 #include "console/cell_width.h"
 #include "core/canvas.h"
+#include "core/color_depth.h"
 #include "core/rect.h"
 
 namespace vellum {
 
 // Turns a canvas into the byte string of one frame: a cursor position, the
 // black-on-black colour sequence, then row by row the cells' text with a
-// colour sequence wherever the colour pair changes and a cursor position
-// after each row. The text sent never contains control characters or broken
+// style sequence wherever the colour pair or the attributes change and a
+// cursor position after each row; a frame that ends with attributes on
+// resets them. Colours are written in the depth set (24-bit unless told
+// otherwise; the nearest palette entry at 256 or 16 colours, none at all in
+// Monochrome). The text sent never contains control characters or broken
 // UTF-8, and a cell the terminal draws narrower than the canvas assumed is
 // padded so the next cell starts where the canvas says.
 class FrameEncoder {
@@ -36,6 +42,25 @@ public:
 
     CellWidth& cellWidth() { return widths_; }
 
+    // TrueColor, Colors256, Colors16 or Monochrome; anything else throws
+    // std::invalid_argument "unknown colour depth".
+    void setColorDepth(ColorDepth depth);
+    ColorDepth colorDepth() const { return cache_.depth; }
+
+    // The palette entries 24-bit colours were mapped to, kept from frame to
+    // frame in a fixed table: a steady screen maps each of its few colours
+    // once and allocates nothing.
+    struct ColorCache {
+        ColorCache();
+        uint8_t index(const Color& color);
+
+        static constexpr int kSlotBits = 10;
+        // No colour is stored as this: white is never mapped to entry 255.
+        static constexpr uint32_t kEmptySlot = 0xFFFFFFFF;
+        ColorDepth depth = ColorDepth::TrueColor;
+        std::array<uint32_t, size_t(1) << kSlotBits> slots;
+    };
+
 private:
     // Room for the largest frame a canvas of `cells` cells in `rows` rows can
     // give, allocated once and kept: steady frames write into memory that
@@ -46,6 +71,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     size_t capacity_ = 0;
     CellWidth widths_;
+    ColorCache cache_;
 };
 
 }  // namespace vellum

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/color_palette.h"
 #include "core/utf8_char.h"
 
 namespace vellum {
@@ -86,14 +87,100 @@ void ScreenModel::sequence(char final, std::string_view params) {
         const int columns = numbers.empty() || numbers[0] == 0 ? 1 : numbers[0];
         cursorX_ = std::min(cursorX_ + columns, width_ - 1);
     } else if (final == 'J' && !numbers.empty() && numbers[0] == 2) {
-        for (ModelCell& c : cells_) c = ModelCell{Cell{" ", fg_, bg_}};
+        for (ModelCell& c : cells_) c = ModelCell{blank()};
     } else if (final == 'm') {
-        if (numbers.empty() || (numbers.size() == 1 && numbers[0] == 0)) {
-            fg_ = Color(255, 255, 255);
-            bg_ = Color(0, 0, 0);
-        } else if (numbers.size() == 10 && numbers[0] == 48 && numbers[5] == 38) {
-            bg_ = Color(uint8_t(numbers[2]), uint8_t(numbers[3]), uint8_t(numbers[4]));
-            fg_ = Color(uint8_t(numbers[7]), uint8_t(numbers[8]), uint8_t(numbers[9]));
+        selectGraphicRendition(numbers);
+    }
+}
+
+void ScreenModel::selectGraphicRendition(const std::vector<int>& numbers) {
+    const auto& palette = xtermPalette();
+    if (numbers.empty()) {
+        fg_ = Color(255, 255, 255);
+        bg_ = Color(0, 0, 0);
+        attributes_ = Attr::None;
+        return;
+    }
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const int n = numbers[i];
+        if (n == 38 || n == 48) {
+            Color& target = n == 38 ? fg_ : bg_;
+            if (i + 2 < numbers.size() && numbers[i + 1] == 5) {
+                target = palette[size_t(std::clamp(numbers[i + 2], 0, 255))];
+                i += 2;
+            } else if (i + 4 < numbers.size() && numbers[i + 1] == 2) {
+                target = Color(uint8_t(numbers[i + 2]), uint8_t(numbers[i + 3]),
+                               uint8_t(numbers[i + 4]));
+                i += 4;
+            } else {
+                return;  // a malformed colour: the rest cannot be read
+            }
+            continue;
+        }
+        switch (n) {
+            case 0:
+                fg_ = Color(255, 255, 255);
+                bg_ = Color(0, 0, 0);
+                attributes_ = Attr::None;
+                break;
+            case 1:
+                attributes_ |= Attr::Bold;
+                break;
+            case 2:
+                attributes_ |= Attr::Dim;
+                break;
+            case 3:
+                attributes_ |= Attr::Italic;
+                break;
+            case 4:
+                attributes_ |= Attr::Underline;
+                break;
+            case 7:
+                attributes_ |= Attr::Reverse;
+                break;
+            case 9:
+                attributes_ |= Attr::Strikethrough;
+                break;
+            case 21:
+                attributes_ |= Attr::DoubleUnderline;
+                break;
+            case 53:
+                attributes_ |= Attr::Overline;
+                break;
+            case 22:
+                attributes_ &= ~(Attr::Bold | Attr::Dim);
+                break;
+            case 23:
+                attributes_ &= ~Attr::Italic;
+                break;
+            case 24:
+                attributes_ &= ~(Attr::Underline | Attr::DoubleUnderline);
+                break;
+            case 27:
+                attributes_ &= ~Attr::Reverse;
+                break;
+            case 29:
+                attributes_ &= ~Attr::Strikethrough;
+                break;
+            case 55:
+                attributes_ &= ~Attr::Overline;
+                break;
+            case 39:
+                fg_ = Color(255, 255, 255);
+                break;
+            case 49:
+                bg_ = Color(0, 0, 0);
+                break;
+            default:
+                if (n >= 30 && n <= 37)
+                    fg_ = palette[size_t(n - 30)];
+                else if (n >= 90 && n <= 97)
+                    fg_ = palette[size_t(n - 90 + 8)];
+                else if (n >= 40 && n <= 47)
+                    bg_ = palette[size_t(n - 40)];
+                else if (n >= 100 && n <= 107)
+                    bg_ = palette[size_t(n - 100 + 8)];
+                break;
         }
     }
 }
@@ -116,13 +203,14 @@ void ScreenModel::text(std::string_view ch) {
     ModelCell& target = cells_[index(cursorX_, cursorY_)];
     const int last = cursorX_ + columns - 1;
     if (target.rightHalf && cursorX_ > 0)
-        cells_[index(cursorX_ - 1, cursorY_)] = ModelCell{Cell{" ", fg_, bg_}};
+        cells_[index(cursorX_ - 1, cursorY_)] = ModelCell{blank()};
     if (cells_[index(last, cursorY_)].wide && last + 1 < width_ && !(columns == 2 && target.wide))
-        cells_[index(last + 1, cursorY_)] = ModelCell{Cell{" ", fg_, bg_}};
+        cells_[index(last + 1, cursorY_)] = ModelCell{blank()};
 
-    target = ModelCell{Cell{std::string(ch), fg_, bg_}, columns == 2, false};
+    target = ModelCell{Cell{std::string(ch), fg_, bg_, attributes_}, columns == 2, false};
     if (columns == 2)
-        cells_[index(cursorX_ + 1, cursorY_)] = ModelCell{Cell{"", fg_, bg_}, false, true};
+        cells_[index(cursorX_ + 1, cursorY_)] =
+            ModelCell{Cell{"", fg_, bg_, attributes_}, false, true};
     cursorX_ += columns;
 }
 

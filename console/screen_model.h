@@ -6,11 +6,13 @@
 
 #include "console/cell_width.h"
 #include "core/color.h"
+#include "core/text_attributes.h"
 
 namespace vellum {
 
 // What a terminal shows after the bytes the engine wrote: cursor positioning
-// and forward moves, 24-bit colours, full clears and UTF-8 text, each character taking the
+// and forward moves, colours (24-bit, 256 and 16, read back as xterm's RGB),
+// text attributes, full clears and UTF-8 text, each character taking the
 // columns the terminal gives it (the frame encoder's own CellWidth). The
 // screen of the in-memory console, read back by the testing pilot and the
 // library's own tests.
@@ -20,6 +22,7 @@ public:
         std::string text = " ";  // "" for the right half of a wide character
         Color fg{255, 255, 255};
         Color bg{0, 0, 0};
+        Attr attributes = Attr::None;
     };
 
     ScreenModel(int width, int height);
@@ -49,6 +52,8 @@ private:
 
     size_t index(int x, int y) const { return size_t(y) * size_t(width_) + size_t(x); }
     void sequence(char final, std::string_view params);
+    void selectGraphicRendition(const std::vector<int>& numbers);
+    Cell blank() const { return Cell{" ", fg_, bg_, Attr::None}; }
     void text(std::string_view ch);
 
     int width_;
@@ -60,6 +65,7 @@ private:
     int cursorY_ = 0;
     Color fg_{255, 255, 255};
     Color bg_{0, 0, 0};
+    Attr attributes_ = Attr::None;
 };
 
 }  // namespace vellum

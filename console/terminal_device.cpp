@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "console/color_depth_detect.h"
 #include "console/cursor_column.h"
 #include "console/input_parser.h"
 #include "console/terminal_restore.h"
@@ -232,6 +233,8 @@ public:
     uint32_t lastError() override { return uint32_t(lastErrno_); }
 
     bool takeRedrawRequest() override { return TerminalRestore::takeResumed(); }
+
+    ColorDepth colorDepth() override { return environmentColorDepth(); }
 
     std::string describeFailure(StdHandleKind kind) override {
         const bool input = kind == StdHandleKind::Input;

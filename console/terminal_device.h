@@ -31,7 +31,10 @@ namespace vellum {
 //   terminal with a cursor position report (at most kReplyTimeout); without a
 //   reply, and after anything else, it is worked out from the bytes written
 //   with the generated width table (core/unicode_width.h), which is the C
-//   library's wcwidth under a UTF-8 locale. A terminal that once answered nothing is not asked again.
+//   library's wcwidth under a UTF-8 locale. A terminal that once answered nothing is not asked
+//   again.
+// - The colour depth is the one the environment tells (NO_COLOR, COLORTERM,
+//   TERM; console/color_depth_detect.h).
 // Everything changed is also given back if the process ends while it is
 // still changed (see TerminalRestore).
 std::unique_ptr<ConsoleDevice> createTerminalDevice(int inputFd, int outputFd);

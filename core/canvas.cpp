@@ -92,25 +92,26 @@ void Canvas::clear() {
     }
 }
 
-void Canvas::fill(const Rect& rect, const Color& bgColor) {
-    fill(rect, Pixel(Color(0, 0, 0), bgColor, Utf8Char(' ')));
+void Canvas::fill(const Rect& rect, const Color& bgColor, Attr attributes) {
+    fill(rect, Pixel(Color(0, 0, 0), bgColor, Utf8Char(' '), attributes));
 }
 
 void Canvas::drawText(const Rect& rect, std::string_view text, const Color& fgColor,
-                      const Color& bgColor) {
-    drawTextImpl(rect, text, TextColors::Both, fgColor, bgColor);
+                      const Color& bgColor, Attr attributes) {
+    drawTextImpl(rect, text, TextColors::Both, fgColor, bgColor, attributes);
 }
 
-void Canvas::drawText(const Rect& rect, std::string_view text, const Color& fgColor) {
-    drawTextImpl(rect, text, TextColors::Foreground, fgColor, fgColor);
+void Canvas::drawText(const Rect& rect, std::string_view text, const Color& fgColor,
+                      Attr attributes) {
+    drawTextImpl(rect, text, TextColors::Foreground, fgColor, fgColor, attributes);
 }
 
-void Canvas::drawText(const Rect& rect, std::string_view text) {
-    drawTextImpl(rect, text, TextColors::None, Color(), Color());
+void Canvas::drawText(const Rect& rect, std::string_view text, Attr attributes) {
+    drawTextImpl(rect, text, TextColors::None, Color(), Color(), attributes);
 }
 
 void Canvas::drawTextImpl(const Rect& rect, std::string_view text, TextColors colors,
-                          const Color& fgColor, const Color& bgColor) {
+                          const Color& fgColor, const Color& bgColor, Attr attributes) {
     const Clip clip = clipToGrid(rect, canvasWidth, canvasHeight);
     if (clip.empty()) return;
     size_t p = 0;
@@ -143,6 +144,7 @@ void Canvas::drawTextImpl(const Rect& rect, std::string_view text, TextColors co
             if (column + (width == 1 ? 1 : 2) > rowEnd) break;
             Pixel& cell = at(column, row);
             cell.character = u8c;
+            cell.attributes = attributes;
             if (colors != TextColors::None) cell.foregroundColor = fgColor;
             if (colors == TextColors::Both) cell.backgroundColor = bgColor;
             if (width == 1) {

@@ -41,19 +41,21 @@ public:
     const Pixel* data() const { return cells.get(); }
 
     void fill(const Rect& rect, const Pixel& pixel);
-    void fill(const Rect& rect, const Color& bgColor);
+    void fill(const Rect& rect, const Color& bgColor, Attr attributes = Attr::None);
     // Every cell back to the default cell, as a new canvas has them.
     void clear();
 
+    // Every cell written takes `attributes`, none unless given.
     void drawText(const Rect& rect, std::string_view text, const Color& fgColor,
-                  const Color& bgColor);
-    void drawText(const Rect& rect, std::string_view text, const Color& fgColor);
-    void drawText(const Rect& rect, std::string_view text);
+                  const Color& bgColor, Attr attributes = Attr::None);
+    void drawText(const Rect& rect, std::string_view text, const Color& fgColor,
+                  Attr attributes = Attr::None);
+    void drawText(const Rect& rect, std::string_view text, Attr attributes = Attr::None);
 
 private:
     enum class TextColors { Both, Foreground, None };
     void drawTextImpl(const Rect& rect, std::string_view text, TextColors colors,
-                      const Color& fgColor, const Color& bgColor);
+                      const Color& fgColor, const Color& bgColor, Attr attributes);
     void checkBounds(int16_t x, int16_t y) const;
 
     uint16_t canvasWidth;

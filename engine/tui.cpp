@@ -194,6 +194,10 @@ Tui::Tui(TuiOptions options) : Tui(processConsoleForNewEngine(), options) {}
 Tui::Tui(std::unique_ptr<ConsoleDevice> device, TuiOptions options)
     : state_(std::make_unique<State>(std::move(device), options)) {
     refuseWhileAnotherPrepared(nullptr);
+    // Settled once: the environment a program starts in is the terminal's.
+    const ColorDepth depth =
+        options.colorDepth == ColorDepth::Auto ? state_->device->colorDepth() : options.colorDepth;
+    state_->encoder.setColorDepth(depth);
     currentInstance = this;
     if (DebugTerminal::kDebugMode && options.debugWindow)
         state_->debugTerminal = std::make_unique<DebugTerminal>();
@@ -237,7 +241,10 @@ void Tui::init() {
         throw;
     }
     setMeasuredGlyphWidths(radioWidth, arrowWidth);
-    if (state_->session.initialized()) preparedEngine = this;
+    if (state_->session.initialized()) {
+        preparedEngine = this;
+        setColorDepthInForce(state_->encoder.colorDepth());
+    }
 }
 
 void Tui::deinit() {
@@ -245,7 +252,14 @@ void Tui::deinit() {
     stopReader();
     state_->session.deinit();
     Tui* self = this;
-    preparedEngine.compare_exchange_strong(self, nullptr);
+    // Only the engine in force gives the depth back: one never initialised
+    // (or refused) leaves the running engine's alone.
+    if (preparedEngine.compare_exchange_strong(self, nullptr))
+        setColorDepthInForce(ColorDepth::TrueColor);
+}
+
+ColorDepth Tui::getColorDepth() const {
+    return state_->encoder.colorDepth();
 }
 
 void Tui::loop() {

@@ -13,6 +13,7 @@
 
 #include "console/console_device.h"
 #include "core/canvas.h"
+#include "core/color_depth.h"
 #include "core/events.h"
 #include "engine/engine_clock.h"
 #include "widgets/widget_host.h"
@@ -29,6 +30,10 @@ struct TuiOptions {
     bool efficient = false;
     // The debug window shown while the loop runs, and its key log.
     bool debugWindow = true;
+    // The colours written to the console. Auto asks the console device (a
+    // terminal tells by the environment); the engine settles it when it is
+    // made, so getColorDepth never answers Auto.
+    ColorDepth colorDepth = ColorDepth::Auto;
 };
 
 // The engine: one at a time. Owns the console session, the input reader and
@@ -83,6 +88,9 @@ public:
     bool isShiftPressed() const;
     bool isMouseHoverWidget(Widget* widget) override;
     bool isEventLoopShouldQuit() const override;
+    // The colour depth the engine writes in: TrueColor, Colors256, Colors16
+    // or Monochrome.
+    ColorDepth getColorDepth() const;
     int32_t getRadioBtnPrintWidth() const;
     int32_t getArrowBtnPrintWidth() const;
 

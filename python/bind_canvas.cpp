@@ -1,7 +1,9 @@
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/canvas.h"
+#include "core/text_attributes.h"
 #include "python/bindings.h"
 
 namespace vellum::python {
@@ -27,21 +29,34 @@ void registerCanvas(py::module_& m) {
                 return view;
             },
             py::arg("x"), py::arg("y"), "Get pixel at given position")
-        .def("fill", py::overload_cast<const Rect&, const Pixel&>(&Canvas::fill), py::arg("rect"),
-             py::arg("pixel"), "Fill a rectangle with a pixel")
-        .def("fill", py::overload_cast<const Rect&, const Color&>(&Canvas::fill), py::arg("rect"),
-             py::arg("bgColor"), "Fill a rectangle with a background color")
+        .def(
+            "fill",
+            [](Canvas& self, const Rect& rect, const Pixel& pixel, std::optional<Attr> attributes) {
+                if (!attributes) return self.fill(rect, pixel);
+                Pixel styled = pixel;
+                styled.attributes = *attributes;
+                self.fill(rect, styled);
+            },
+            py::arg("rect"), py::arg("pixel"), py::kw_only(), py::arg("attributes") = py::none(),
+            "Fill a rectangle with a pixel (its attributes replaced when given)")
+        .def("fill", py::overload_cast<const Rect&, const Color&, Attr>(&Canvas::fill),
+             py::arg("rect"), py::arg("bgColor"), py::kw_only(),
+             py::arg_v("attributes", Attr::None, "Attr(0)"),
+             "Fill a rectangle with a background color")
         .def("drawText",
-             py::overload_cast<const Rect&, std::string_view, const Color&, const Color&>(
+             py::overload_cast<const Rect&, std::string_view, const Color&, const Color&, Attr>(
                  &Canvas::drawText),
              py::arg("rect"), py::arg("text"), py::arg("fgColor"), py::arg("bgColor"),
+             py::kw_only(), py::arg_v("attributes", Attr::None, "Attr(0)"),
              "Draw text with foreground and background colors")
-        .def("drawText",
-             py::overload_cast<const Rect&, std::string_view, const Color&>(&Canvas::drawText),
-             py::arg("rect"), py::arg("text"), py::arg("fgColor"),
-             "Draw text with foreground color")
-        .def("drawText", py::overload_cast<const Rect&, std::string_view>(&Canvas::drawText),
-             py::arg("rect"), py::arg("text"), "Draw text with default colors");
+        .def(
+            "drawText",
+            py::overload_cast<const Rect&, std::string_view, const Color&, Attr>(&Canvas::drawText),
+            py::arg("rect"), py::arg("text"), py::arg("fgColor"), py::kw_only(),
+            py::arg_v("attributes", Attr::None, "Attr(0)"), "Draw text with foreground color")
+        .def("drawText", py::overload_cast<const Rect&, std::string_view, Attr>(&Canvas::drawText),
+             py::arg("rect"), py::arg("text"), py::kw_only(),
+             py::arg_v("attributes", Attr::None, "Attr(0)"), "Draw text with default colors");
 }
 
 }  // namespace vellum::python

@@ -1,10 +1,9 @@
-#include "widgets/check_box.h"
-
 #include <optional>
 #include <string>
 
 #include "python/bindings.h"
 #include "python/trampolines.h"
+#include "widgets/check_box.h"
 
 namespace vellum::python {
 

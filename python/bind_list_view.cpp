@@ -1,11 +1,10 @@
-#include "widgets/list_view.h"
-
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "python/bindings.h"
 #include "python/trampolines.h"
+#include "widgets/list_view.h"
 
 namespace vellum::python {
 

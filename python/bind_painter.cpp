@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,38 +24,53 @@ void registerPainter(py::module_& m) {
             "Set a pixel (clipped to drawable area)")
         .def(
             "fill",
-            [](Painter& self, const Rect& rect, const Pixel& pixel) { self.fill(rect, pixel); },
-            py::arg("rect"), py::arg("pixel"), EngineGuard(), "Fill a rectangle with a pixel")
+            [](Painter& self, const Rect& rect, const Pixel& pixel,
+               std::optional<Attr> attributes) {
+                if (!attributes) return self.fill(rect, pixel);
+                Pixel styled = pixel;
+                styled.attributes = *attributes;
+                self.fill(rect, styled);
+            },
+            py::arg("rect"), py::arg("pixel"), py::kw_only(), py::arg("attributes") = py::none(),
+            EngineGuard(), "Fill a rectangle with a pixel (its attributes replaced when given)")
         .def(
             "fill",
-            [](Painter& self, const Rect& rect, const Color& bgColor) { self.fill(rect, bgColor); },
-            py::arg("rect"), py::arg("bgColor"), EngineGuard(),
+            [](Painter& self, const Rect& rect, const Color& bgColor, Attr attributes) {
+                self.fill(rect, bgColor, attributes);
+            },
+            py::arg("rect"), py::arg("bgColor"), py::kw_only(),
+            py::arg_v("attributes", Attr::None, "Attr(0)"), EngineGuard(),
             "Fill a rectangle with a background color")
         .def(
             "drawText",
             [](Painter& self, const Rect& rect, Text text, const Color& fgColor,
-               const Color& bgColor) { self.drawText(rect, text, fgColor, bgColor); },
-            py::arg("rect"), py::arg("text"), py::arg("fgColor"), py::arg("bgColor"), EngineGuard(),
+               const Color& bgColor,
+               Attr attributes) { self.drawText(rect, text, fgColor, bgColor, attributes); },
+            py::arg("rect"), py::arg("text"), py::arg("fgColor"), py::arg("bgColor"), py::kw_only(),
+            py::arg_v("attributes", Attr::None, "Attr(0)"), EngineGuard(),
             "Draw text with foreground and background colors")
         .def(
             "drawText",
-            [](Painter& self, const Rect& rect, Text text, const Color& fgColor) {
-                self.drawText(rect, text, fgColor);
+            [](Painter& self, const Rect& rect, Text text, const Color& fgColor, Attr attributes) {
+                self.drawText(rect, text, fgColor, attributes);
             },
-            py::arg("rect"), py::arg("text"), py::arg("fgColor"), EngineGuard(),
+            py::arg("rect"), py::arg("text"), py::arg("fgColor"), py::kw_only(),
+            py::arg_v("attributes", Attr::None, "Attr(0)"), EngineGuard(),
             "Draw text with foreground color")
         .def(
             "drawText",
             [](Painter& self, const Rect& rect, const Chars& u8cArray, const Color& fgColor,
-               const Color& bgColor) { self.drawText(rect, u8cArray, fgColor, bgColor); },
+               const Color& bgColor,
+               Attr attributes) { self.drawText(rect, u8cArray, fgColor, bgColor, attributes); },
             py::arg("rect"), py::arg("u8cArray"), py::arg("fgColor"), py::arg("bgColor"),
-            EngineGuard(), "Draw UTF-8 character array with foreground and background colors")
+            py::kw_only(), py::arg_v("attributes", Attr::None, "Attr(0)"), EngineGuard(),
+            "Draw UTF-8 character array with foreground and background colors")
         .def(
             "drawText",
-            [](Painter& self, const Rect& rect, const Chars& u8cArray, const Color& fgColor) {
-                self.drawText(rect, u8cArray, fgColor);
-            },
-            py::arg("rect"), py::arg("u8cArray"), py::arg("fgColor"), EngineGuard(),
+            [](Painter& self, const Rect& rect, const Chars& u8cArray, const Color& fgColor,
+               Attr attributes) { self.drawText(rect, u8cArray, fgColor, attributes); },
+            py::arg("rect"), py::arg("u8cArray"), py::arg("fgColor"), py::kw_only(),
+            py::arg_v("attributes", Attr::None, "Attr(0)"), EngineGuard(),
             "Draw UTF-8 character array with foreground color")
         .def(
             "reverseFgBgColor",

@@ -64,7 +64,7 @@ struct PilotState {
 // read back from the bytes the engine wrote, through a terminal model.
 class PilotConsole {
 public:
-    PilotConsole(int width, int height, py::object stalled)
+    PilotConsole(int width, int height, py::object stalled, ColorDepth colorDepth)
         : time_(std::make_shared<PilotState>()), screen_(width, height) {
         if (width < 1 || height < 1 || width > 1000 || height > 1000)
             throw py::value_error("the pilot's console is 1 to 1000 cells each way");
@@ -84,7 +84,11 @@ public:
         AnimationClock::setSource(
             [time] { return AnimationClock::TimePoint(std::chrono::milliseconds(time->now)); });
 
-        Holder<Tui> tui(new Tui(std::move(device), std::move(clock)));
+        // Never the environment's depth: a test draws the same screen on
+        // every machine.
+        TuiOptions options;
+        options.colorDepth = colorDepth == ColorDepth::Auto ? ColorDepth::TrueColor : colorDepth;
+        Holder<Tui> tui(new Tui(std::move(device), std::move(clock), options));
         tui->setBetweenTurns(freeParkedBetweenTurns);
         engine_ = tui.get();
         time_->engine = engine_;
@@ -147,7 +151,7 @@ public:
         if (x < 0 || y < 0 || x >= screen_.width() || y >= screen_.height())
             throw py::index_error("cell outside the screen");
         const ScreenModel::Cell& c = screen_.cell(x, y);
-        return py::make_tuple(c.text, c.fg, c.bg);
+        return py::make_tuple(c.text, c.fg, c.bg, c.attributes);
     }
 
     int width() const { return screen_.width(); }
@@ -205,8 +209,8 @@ private:
 // Not part of the public names: vellum.testing builds on it.
 void registerPilot(py::module_& m) {
     py::class_<PilotConsole>(m, "_PilotConsole")
-        .def(py::init<int, int, py::object>(), py::arg("width"), py::arg("height"),
-             py::arg("stalled"))
+        .def(py::init<int, int, py::object, ColorDepth>(), py::arg("width"), py::arg("height"),
+             py::arg("stalled"), py::arg("colorDepth"))
         .def_property_readonly("tui", &PilotConsole::tui)
         .def("queue", &PilotConsole::queue, py::arg("bytes"))
         .def_property_readonly("pending", &PilotConsole::pending)

@@ -1,9 +1,8 @@
-#include "widgets/progress_bar.h"
-
 #include <string>
 
 #include "python/bindings.h"
 #include "python/trampolines.h"
+#include "widgets/progress_bar.h"
 
 namespace vellum::python {
 

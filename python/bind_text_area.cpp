@@ -1,10 +1,9 @@
-#include "widgets/text_area.h"
-
 #include <optional>
 #include <string>
 
 #include "python/bindings.h"
 #include "python/trampolines.h"
+#include "widgets/text_area.h"
 
 namespace vellum::python {
 

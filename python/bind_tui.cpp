@@ -11,8 +11,8 @@ namespace vellum::python {
 void registerTui(py::module_& m) {
     py::class_<Tui, Holder<Tui>>(m, "Tui", "Main TUI engine class (singleton)")
         // Both options default to the documented behaviour.
-        .def(py::init([](bool efficient, bool debugWindow) {
-                 Holder<Tui> tui(new Tui(TuiOptions{efficient, debugWindow}));
+        .def(py::init([](bool efficient, bool debugWindow, ColorDepth colorDepth) {
+                 Holder<Tui> tui(new Tui(TuiOptions{efficient, debugWindow, colorDepth}));
                  tui->setBetweenTurns(freeParkedBetweenTurns);
                  // Other Python threads run while the engine sleeps or waits;
                  // the GIL is back before the engine touches anything again.
@@ -27,7 +27,10 @@ void registerTui(py::module_& m) {
                  });
                  return tui;
              }),
-             py::kw_only(), py::arg("efficient") = false, py::arg("debugWindow") = true)
+             py::kw_only(), py::arg("efficient") = false, py::arg("debugWindow") = true,
+             py::arg_v("colorDepth", ColorDepth::Auto, "ColorDepth.Auto"))
+        .def("getColorDepth", &Tui::getColorDepth,
+             "The colour depth written to the console (never Auto)")
         .def_static("instance", &Tui::instance, py::return_value_policy::reference,
                     "Get the singleton Tui instance")
         .def("init", &Tui::init, EngineGuard(), "Initialize the TUI system")

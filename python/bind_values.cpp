@@ -89,8 +89,9 @@ void registerPixel(py::module_& m) {
     py::class_<Pixel>(m, "Pixel",
                       "A single pixel with foreground/background colors and a character")
         .def(py::init<>())
-        .def(py::init<const Color&, const Color&, const Utf8Char&>(), py::arg("foregroundColor"),
-             py::arg("backgroundColor"), py::arg("character"))
+        .def(py::init<const Color&, const Color&, const Utf8Char&, Attr>(),
+             py::arg("foregroundColor"), py::arg("backgroundColor"), py::arg("character"),
+             py::kw_only(), py::arg_v("attributes", Attr::None, "Attr(0)"))
         .def_property(
             "foregroundColor",
             [](const py::object& self) {
@@ -104,6 +105,7 @@ void registerPixel(py::module_& m) {
             },
             [](Pixel& pixel, const Color& color) { pixel.backgroundColor = color; })
         .def_readwrite("character", &Pixel::character)
+        .def_readwrite("attributes", &Pixel::attributes)
         .def("__repr__", [](const Pixel& p) {
             // The character is decoded leniently, like the `character` property.
             py::str character = py::cast(p.character);

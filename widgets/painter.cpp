@@ -196,8 +196,8 @@ void Painter::fill(const Rect& rect, const Pixel& pixel) {
     }
 }
 
-void Painter::fill(const Rect& rect, const Color& bgColor) {
-    fill(rect, Pixel(kBlack, bgColor, Utf8Char(' ')));
+void Painter::fill(const Rect& rect, const Color& bgColor, Attr attributes) {
+    fill(rect, Pixel(kBlack, bgColor, Utf8Char(' '), attributes));
 }
 
 namespace {
@@ -285,33 +285,34 @@ private:
 }  // namespace
 
 void Painter::drawText(const Rect& rect, std::string_view text, const Color& fgColor,
-                       const Color& bgColor) {
+                       const Color& bgColor, Attr attributes) {
     TextChars chars(text);
-    drawChars(rect, chars, fgColor, &bgColor);
+    drawChars(rect, chars, fgColor, &bgColor, attributes);
 }
 
-void Painter::drawText(const Rect& rect, std::string_view text, const Color& fgColor) {
+void Painter::drawText(const Rect& rect, std::string_view text, const Color& fgColor,
+                       Attr attributes) {
     TextChars chars(text);
-    drawChars(rect, chars, fgColor, nullptr);
+    drawChars(rect, chars, fgColor, nullptr, attributes);
 }
 
 void Painter::drawText(const Rect& rect, const std::vector<Utf8Char>& u8cArray,
-                       const Color& fgColor, const Color& bgColor) {
+                       const Color& fgColor, const Color& bgColor, Attr attributes) {
     ArrayChars chars(u8cArray);
-    drawChars(rect, chars, fgColor, &bgColor);
+    drawChars(rect, chars, fgColor, &bgColor, attributes);
 }
 
 void Painter::drawText(const Rect& rect, const std::vector<Utf8Char>& u8cArray,
-                       const Color& fgColor) {
+                       const Color& fgColor, Attr attributes) {
     ArrayChars chars(u8cArray);
-    drawChars(rect, chars, fgColor, nullptr);
+    drawChars(rect, chars, fgColor, nullptr, attributes);
 }
 
 // Flows the characters into rect row by row. Without bgColor every written
 // cell keeps the background it had.
 template <typename Chars>
-void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor,
-                        const Color* bgColor) {
+void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor, const Color* bgColor,
+                        Attr attributes) {
     Canvas* target = currentCanvas();
     if (target == nullptr) return;
     if (rect.x < 0 || rect.y < 0 || rect.x >= width || rect.y >= height || rect.height <= 0) {
@@ -347,9 +348,10 @@ void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor,
             cell->foregroundColor = fg;
             if (bgColor != nullptr) cell->backgroundColor = bg;
             cell->character = ch;
+            cell->attributes = attributes;
             return;
         }
-        Pixel pixel(fgColor, kBlack, ch);
+        Pixel pixel(fgColor, kBlack, ch, attributes);
         if (bgColor != nullptr) {
             pixel.backgroundColor = *bgColor;
         } else if (inCanvas(*target, originX + x, originY + y)) {
@@ -372,6 +374,7 @@ void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor,
             cell->foregroundColor = fg;
             if (bgColor != nullptr) cell->backgroundColor = bg;
             cell->character = Utf8Char(bytes[col - x]);
+            cell->attributes = attributes;
         }
     };
 
@@ -433,10 +436,10 @@ void Painter::reverseFgBgColor(int16_t x, int16_t y) {
     const Pixel old = target->at(cx, cy);
     const Rect g = widget.geometry();
     const Writable area = writable(*target, g);
-    Pixel swapped(old.backgroundColor, old.foregroundColor, old.character);
+    Pixel swapped(old.backgroundColor, old.foregroundColor, old.character, old.attributes);
     put(*target, g, area, x, y, swapped);
     if (getPrintWidth(old.character) == 2) {
-        Pixel half(old.backgroundColor, old.foregroundColor, Utf8Char());
+        Pixel half(old.backgroundColor, old.foregroundColor, Utf8Char(), old.attributes);
         put(*target, g, area, int16_t(x + 1), y, half);
     }
 }

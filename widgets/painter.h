@@ -23,13 +23,16 @@ public:
 
     void setPixel(int16_t x, int16_t y, Pixel& pixel);
     void fill(const Rect& rect, const Pixel& pixel);
-    void fill(const Rect& rect, const Color& bgColor);
+    void fill(const Rect& rect, const Color& bgColor, Attr attributes = Attr::None);
+    // Every cell written takes `attributes`, none unless given.
     void drawText(const Rect& rect, std::string_view text, const Color& fgColor,
-                  const Color& bgColor);
-    void drawText(const Rect& rect, std::string_view text, const Color& fgColor);
+                  const Color& bgColor, Attr attributes = Attr::None);
+    void drawText(const Rect& rect, std::string_view text, const Color& fgColor,
+                  Attr attributes = Attr::None);
     void drawText(const Rect& rect, const std::vector<Utf8Char>& u8cArray, const Color& fgColor,
-                  const Color& bgColor);
-    void drawText(const Rect& rect, const std::vector<Utf8Char>& u8cArray, const Color& fgColor);
+                  const Color& bgColor, Attr attributes = Attr::None);
+    void drawText(const Rect& rect, const std::vector<Utf8Char>& u8cArray, const Color& fgColor,
+                  Attr attributes = Attr::None);
     void reverseFgBgColor(int16_t x, int16_t y);
 
     static Rect getRealDrawableArea(Widget& widget);
@@ -59,7 +62,8 @@ private:
     // Chars: a reader of characters (done, current, advance) over text or a
     // sequence of characters, so text is drawn without being copied.
     template <typename Chars>
-    void drawChars(const Rect& rect, Chars& chars, const Color& fgColor, const Color* bgColor);
+    void drawChars(const Rect& rect, Chars& chars, const Color& fgColor, const Color* bgColor,
+                   Attr attributes);
 
     int16_t originX = 0;
     int16_t originY = 0;

@@ -635,12 +635,13 @@ class Pixel:
     """
     A single pixel with foreground/background colors and a character
     """
+    attributes: Attr
     character: str
     @typing.overload
     def __init__(self) -> None:
         ...
     @typing.overload
-    def __init__(self, foregroundColor: Color, backgroundColor: Color, character: str) -> None:
+    def __init__(self, foregroundColor: Color, backgroundColor: Color, character: str, *, attributes: Attr = ...) -> None:
         ...
     def __repr__(self) -> str:
         ...
@@ -1640,27 +1641,27 @@ class Canvas:
         Create a canvas with given dimensions
         """
     @typing.overload
-    def drawText(self, rect: Rect, text: str, fgColor: Color, bgColor: Color) -> None:
+    def drawText(self, rect: Rect, text: str, fgColor: Color, bgColor: Color, *, attributes: Attr = ...) -> None:
         """
         Draw text with foreground and background colors
         """
     @typing.overload
-    def drawText(self, rect: Rect, text: str, fgColor: Color) -> None:
+    def drawText(self, rect: Rect, text: str, fgColor: Color, *, attributes: Attr = ...) -> None:
         """
         Draw text with foreground color
         """
     @typing.overload
-    def drawText(self, rect: Rect, text: str) -> None:
+    def drawText(self, rect: Rect, text: str, *, attributes: Attr = ...) -> None:
         """
         Draw text with default colors
         """
     @typing.overload
-    def fill(self, rect: Rect, pixel: Pixel) -> None:
+    def fill(self, rect: Rect, pixel: Pixel, *, attributes: Attr | None = None) -> None:
         """
-        Fill a rectangle with a pixel
+        Fill a rectangle with a pixel (its attributes replaced when given)
         """
     @typing.overload
-    def fill(self, rect: Rect, bgColor: Color) -> None:
+    def fill(self, rect: Rect, bgColor: Color, *, attributes: Attr = ...) -> None:
         """
         Fill a rectangle with a background color
         """
@@ -1698,32 +1699,32 @@ class Painter:
         Create a painter for a widget (use inside draw() override)
         """
     @typing.overload
-    def drawText(self, rect: Rect, text: str, fgColor: Color, bgColor: Color) -> None:
+    def drawText(self, rect: Rect, text: str, fgColor: Color, bgColor: Color, *, attributes: Attr = ...) -> None:
         """
         Draw text with foreground and background colors
         """
     @typing.overload
-    def drawText(self, rect: Rect, text: str, fgColor: Color) -> None:
+    def drawText(self, rect: Rect, text: str, fgColor: Color, *, attributes: Attr = ...) -> None:
         """
         Draw text with foreground color
         """
     @typing.overload
-    def drawText(self, rect: Rect, u8cArray: collections.abc.Sequence[str], fgColor: Color, bgColor: Color) -> None:
+    def drawText(self, rect: Rect, u8cArray: collections.abc.Sequence[str], fgColor: Color, bgColor: Color, *, attributes: Attr = ...) -> None:
         """
         Draw UTF-8 character array with foreground and background colors
         """
     @typing.overload
-    def drawText(self, rect: Rect, u8cArray: collections.abc.Sequence[str], fgColor: Color) -> None:
+    def drawText(self, rect: Rect, u8cArray: collections.abc.Sequence[str], fgColor: Color, *, attributes: Attr = ...) -> None:
         """
         Draw UTF-8 character array with foreground color
         """
     @typing.overload
-    def fill(self, rect: Rect, pixel: Pixel) -> None:
+    def fill(self, rect: Rect, pixel: Pixel, *, attributes: Attr | None = None) -> None:
         """
-        Fill a rectangle with a pixel
+        Fill a rectangle with a pixel (its attributes replaced when given)
         """
     @typing.overload
-    def fill(self, rect: Rect, bgColor: Color) -> None:
+    def fill(self, rect: Rect, bgColor: Color, *, attributes: Attr = ...) -> None:
         """
         Fill a rectangle with a background color
         """
@@ -1773,7 +1774,7 @@ class Tui:
         """
         Get the singleton Tui instance
         """
-    def __init__(self, *, efficient: bool = False, debugWindow: bool = True) -> None:
+    def __init__(self, *, efficient: bool = False, debugWindow: bool = True, colorDepth: ColorDepth = ...) -> None:
         ...
     def addRootWidget(self, widget: Widget | None) -> None:
         """
@@ -1810,6 +1811,10 @@ class Tui:
     def getCanvas(self) -> Canvas | None:
         """
         Get the main canvas
+        """
+    def getColorDepth(self) -> ColorDepth:
+        """
+        The colour depth written to the console (never Auto)
         """
     def getFocusedWidget(self) -> Widget | None:
         """

@@ -55,12 +55,13 @@ class PilotStalled(Exception):
 
 
 class Cell(NamedTuple):
-    """One screen cell: its character ("" for the right half of a wide one)
-    and its colours."""
+    """One screen cell: its character ("" for the right half of a wide one),
+    its colours and its text attributes."""
 
     char: str
     fg: vellum.Color
     bg: vellum.Color
+    attributes: vellum.Attr
 
 
 _KEYS = {
@@ -134,8 +135,14 @@ def widget_origin(widget: vellum.Widget) -> tuple[int, int]:
 class Pilot:
     """Runs a Vellum application on an in-memory console and drives it."""
 
-    def __init__(self, width: int = 80, height: int = 24) -> None:
+    def __init__(self, width: int = 80, height: int = 24, *,
+                 colorDepth: vellum.ColorDepth = vellum.ColorDepth.TrueColor) -> None:
+        if not isinstance(colorDepth, vellum.ColorDepth):
+            raise TypeError("colorDepth is a vellum.ColorDepth")
         self._width, self._height = width, height
+        # Never read from the environment, so a snapshot is the same on every
+        # machine; Auto is taken as TrueColor.
+        self._color_depth = colorDepth
         self._console: Any = None
         self._batching = 0
 
@@ -147,7 +154,8 @@ class Pilot:
         # middle of this pilot's turns, the old engine would leave no engine
         # current. Collected now, it goes before this pilot's engine exists.
         gc.collect()
-        self._console = _vellum._PilotConsole(self._width, self._height, PilotStalled)
+        self._console = _vellum._PilotConsole(self._width, self._height, PilotStalled,
+                                              self._color_depth)
         return self
 
     def __exit__(self, *exc: object) -> None:
@@ -260,7 +268,7 @@ class Pilot:
         return self._running().rows()
 
     def cell(self, x: int, y: int) -> Cell:
-        """The character and colours of one cell."""
+        """The character, colours and attributes of one cell."""
         return Cell(*self._running().cell(x, y))
 
     def find(self, text: str) -> tuple[int, int] | None:
@@ -281,13 +289,14 @@ class Pilot:
         return None
 
     def snapshot(self) -> str:
-        """The screen as an SVG picture, every cell with its colours."""
+        """The screen as an SVG picture, every cell with its colours and
+        attributes (weight, style, decoration, faint text, reversed colours)."""
         console = self._running()
         w, h = 10, 20
         parts = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" '
                  'font-family="monospace" font-size="16">' % (console.width * w, console.height * h)]
         for y in range(console.height):
-            cells = [Cell(*console.cell(x, y)) for x in range(console.width)]
+            cells = [_shown(Cell(*console.cell(x, y))) for x in range(console.width)]
             x = 0
             while x < console.width:  # one rectangle per run of a background colour
                 end = x
@@ -298,8 +307,9 @@ class Pilot:
                 x = end
             for x, c in enumerate(cells):
                 if c.char.strip():
-                    parts.append('<text x="%d" y="%d" fill="%s">%s</text>'
-                                 % (x * w, y * h + 15, _hex(c.fg), html.escape(c.char)))
+                    parts.append('<text x="%d" y="%d" fill="%s"%s>%s</text>'
+                                 % (x * w, y * h + 15, _hex(c.fg), _text_style(c.attributes),
+                                    html.escape(c.char)))
         parts.append("</svg>")
         return "\n".join(parts) + "\n"
 
@@ -323,6 +333,31 @@ class Pilot:
 
 def _mouse(code: int, x: int, y: int, press: bool) -> str:
     return "\x1b[<%d;%d;%d%s" % (code, x + 1, y + 1, "M" if press else "m")
+
+
+def _shown(cell: Cell) -> Cell:
+    """The cell with the colours a terminal shows: reversed ones swapped."""
+    if vellum.Attr.Reverse in cell.attributes:
+        return cell._replace(fg=cell.bg, bg=cell.fg)
+    return cell
+
+
+def _text_style(attributes: vellum.Attr) -> str:
+    """The SVG text attributes for a cell's attributes; none for plain text."""
+    Attr = vellum.Attr
+    style = ""
+    if Attr.Bold in attributes:
+        style += ' font-weight="bold"'
+    if Attr.Italic in attributes:
+        style += ' font-style="italic"'
+    if Attr.Dim in attributes:
+        style += ' opacity="0.6"'
+    lines = [name for flag, name in [(Attr.Underline | Attr.DoubleUnderline, "underline"),
+                                     (Attr.Strikethrough, "line-through"),
+                                     (Attr.Overline, "overline")] if attributes & flag]
+    if lines:
+        style += ' text-decoration="%s"' % " ".join(lines)
+    return style
 
 
 def _hex(color: vellum.Color) -> str:

@@ -59,10 +59,23 @@ def _no_core_files():
     resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
 
+def terminal_env(**extra):
+    """The environment of a program on the emulated terminal, which shows
+    24-bit colour and says so, whatever the test's own environment says;
+    `extra` replaces any of it, a value of None removes the variable."""
+    env = dict(os.environ, TERM="xterm-256color", COLORTERM="truecolor")
+    env.pop("NO_COLOR", None)
+    for name, value in extra.items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
+    return env
+
+
 def python_env(**extra):
     """The environment of a Python child that imports the module under test."""
-    env = dict(os.environ, TERM="xterm-256color",
-               PYTHONPATH=os.pathsep.join(p for p in sys.path if p), **extra)
+    env = terminal_env(PYTHONPATH=os.pathsep.join(p for p in sys.path if p), **extra)
     env.setdefault("LANG", "C.UTF-8")
     return env
 
@@ -83,7 +96,7 @@ class Terminal:
         self.process = subprocess.Popen(
             argv, stdin=self.slave, stdout=self.slave,
             stderr=self.slave if stderr_to_terminal else subprocess.PIPE,
-            start_new_session=True, env=env or dict(os.environ, TERM="xterm-256color"),
+            start_new_session=True, env=env or terminal_env(),
             preexec_fn=_no_core_files)
         self.screen = _AnsweringScreen(columns, lines, self.master)
         self.stream = pyte.ByteStream(self.screen)
@@ -212,11 +225,12 @@ class Terminal:
 class PtyProgram(Terminal):
     """A piece of Python source, with `vellum` imported and `report` defined."""
 
-    def __init__(self, source, columns=80, lines=24):
+    def __init__(self, source, columns=80, lines=24, env=None):
         fd, self.report_path = tempfile.mkstemp(prefix="vellum-report-")
         os.close(fd)
         super().__init__([sys.executable, "-c", PRELUDE + textwrap.dedent(source)],
-                         columns, lines, env=python_env(VELLUM_REPORT=self.report_path))
+                         columns, lines,
+                         env=python_env(VELLUM_REPORT=self.report_path, **(env or {})))
 
     def wait_for(self, predicate, timeout=15.0):
         """Waits until predicate(self) is true; returns it or fails with the screen."""

@@ -98,7 +98,7 @@ def test_override_draw_with_painter():
         # The wide character is one string item over two cells.
         assert pilot.screen()[21][3:10] == " Hi 你  "
         assert pilot.screen()[22][3:11] == " ok     "
-        assert pilot.cell(4, 21) == ("H", Color(255, 0, 0), Color(0, 0, 255))
+        assert pilot.cell(4, 21) == ("H", Color(255, 0, 0), Color(0, 0, 255), vellum.Attr(0))
         assert pilot.cell(7, 21).char == "你" and pilot.cell(8, 21).char == ""
         assert pilot.cell(4, 22).fg == Color(0, 255, 0)
         assert pilot.cell(10, 22).bg == Color(0, 0, 255)
