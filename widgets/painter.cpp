@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/library_glyphs.h"
 #include "core/utf8.h"
 #include "widgets/placement.h"
 #include "widgets/widget.h"
@@ -126,7 +127,9 @@ inline void Painter::repairPair(Canvas& target, Pixel* cell, int cx) {
         // Under Fixed every non-ASCII character is taken for the left half of
         // a pair; under Unicode only a 2-column one whose right half is there,
         // so replacing an "é" leaves the letter after it alone.
-        if (getWidthRule() == WidthRule::Fixed ||
+        // The library's glyphs stand alone in their cell unless an empty
+        // half follows them (a program's own text drew one under Fixed).
+        if ((getWidthRule() == WidthRule::Fixed && !isLibraryGlyph(old)) ||
             (getPrintWidth(old) >= 2 && cell[1].character.empty())) {
             cell[1].character = Utf8Char(' ');
         }
@@ -185,7 +188,8 @@ void Painter::fill(const Rect& rect, const Pixel& pixel) {
     if (a == 0 && originX != 0) {
         for (int row = b; row < b + h; ++row) {
             Pixel& left = target->at(originX - 1, originY + row);
-            if (getPrintWidth(left.character) == 2) left.character = Utf8Char(' ');
+            if (getPrintWidth(left.character) == 2 && !isLibraryGlyph(left.character))
+                left.character = Utf8Char(' ');
         }
     }
     if (a + w == width && originX + a + w != canvasW) {
@@ -308,11 +312,23 @@ void Painter::drawText(const Rect& rect, const std::vector<Utf8Char>& u8cArray,
     drawChars(rect, chars, fgColor, nullptr, attributes);
 }
 
+void Painter::drawGlyphs(const Rect& rect, std::string_view text, const Color& fgColor,
+                         const Color& bgColor, Attr attributes) {
+    TextChars chars(text);
+    drawChars(rect, chars, fgColor, &bgColor, attributes, true);
+}
+
+void Painter::drawGlyphs(const Rect& rect, std::string_view text, const Color& fgColor,
+                         Attr attributes) {
+    TextChars chars(text);
+    drawChars(rect, chars, fgColor, nullptr, attributes, true);
+}
+
 // Flows the characters into rect row by row. Without bgColor every written
 // cell keeps the background it had.
 template <typename Chars>
 void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor, const Color* bgColor,
-                        Attr attributes) {
+                        Attr attributes, bool glyphs) {
     Canvas* target = currentCanvas();
     if (target == nullptr) return;
     if (rect.x < 0 || rect.y < 0 || rect.x >= width || rect.y >= height || rect.height <= 0) {
@@ -337,8 +353,12 @@ void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor, co
         spanRight = area.right;
         spanCells = &target->at(0, originY + y);
     };
+    // One cell for ASCII and, when drawing glyphs, for the library's glyphs.
+    auto narrow = [&](const Utf8Char& ch) {
+        return ch.isAscii() || (glyphs && isLibraryGlyph(ch));
+    };
     auto write = [&](int x, int y, const Utf8Char& ch) {
-        if (ch.isAscii() && !ch.empty()) {
+        if (narrow(ch) && !ch.empty()) {
             if (y != spanRow) narrowSpan(y);
             if (x < spanLeft || x >= spanRight) return;
             const int cx = originX + x;
@@ -395,7 +415,7 @@ void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor, co
                 }
             }
             const Utf8Char& ch = chars.current();
-            const int chWidth = ch.isAscii() ? 1 : getPrintWidth(ch, rule);
+            const int chWidth = narrow(ch) ? 1 : getPrintWidth(ch, rule);
             // Under Unicode a zero-width character (a combining mark) is not
             // drawn and takes no column.
             if (unicode && chWidth == 0) {
@@ -437,8 +457,11 @@ void Painter::reverseFgBgColor(int16_t x, int16_t y) {
     const Rect g = widget.geometry();
     const Writable area = writable(*target, g);
     Pixel swapped(old.backgroundColor, old.foregroundColor, old.character, old.attributes);
+    // A library glyph with no empty half after it stands alone in its cell.
+    const bool alone = isLibraryGlyph(old.character) &&
+                       !(inCanvas(*target, cx + 1, cy) && target->at(cx + 1, cy).character.empty());
     put(*target, g, area, x, y, swapped);
-    if (getPrintWidth(old.character) == 2) {
+    if (getPrintWidth(old.character) == 2 && !alone) {
         Pixel half(old.backgroundColor, old.foregroundColor, Utf8Char(), old.attributes);
         put(*target, g, area, int16_t(x + 1), y, half);
     }

@@ -33,6 +33,15 @@ public:
                   const Color& bgColor, Attr attributes = Attr::None);
     void drawText(const Rect& rect, const std::vector<Utf8Char>& u8cArray, const Color& fgColor,
                   Attr attributes = Attr::None);
+    // Like drawText, except that the library's own glyphs (isLibraryGlyph:
+    // box drawing, blocks, braille, the theme symbols) take one cell each
+    // with no empty half after it, under both width rules: borders, bars and
+    // marks without gaps. For the library's drawing; a program's own text
+    // keeps the width rule in force through drawText.
+    void drawGlyphs(const Rect& rect, std::string_view text, const Color& fgColor,
+                    const Color& bgColor, Attr attributes = Attr::None);
+    void drawGlyphs(const Rect& rect, std::string_view text, const Color& fgColor,
+                    Attr attributes = Attr::None);
     void reverseFgBgColor(int16_t x, int16_t y);
 
     static Rect getRealDrawableArea(Widget& widget);
@@ -61,9 +70,10 @@ private:
     static void repairPair(Canvas& target, Pixel* cell, int cx);
     // Chars: a reader of characters (done, current, advance) over text or a
     // sequence of characters, so text is drawn without being copied.
+    // `glyphs`: the library's glyphs narrow (drawGlyphs).
     template <typename Chars>
     void drawChars(const Rect& rect, Chars& chars, const Color& fgColor, const Color* bgColor,
-                   Attr attributes);
+                   Attr attributes, bool glyphs = false);
 
     int16_t originX = 0;
     int16_t originY = 0;
