@@ -54,7 +54,9 @@ public:
         ColorCache();
         uint8_t index(const Color& color);
 
-        static constexpr int kSlotBits = 10;
+        // 4096 slots (16 KB): room for a screen of gradients without slots
+        // taking each other's place every frame.
+        static constexpr int kSlotBits = 12;
         // No colour is stored as this: white is never mapped to entry 255.
         static constexpr uint32_t kEmptySlot = 0xFFFFFFFF;
         ColorDepth depth = ColorDepth::TrueColor;
