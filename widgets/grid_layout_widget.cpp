@@ -59,7 +59,7 @@ std::vector<Cell> placeCells(const std::vector<Widget*>& kids, int32_t columnCou
     for (Widget* kid : kids) {
         const Widget::LayoutSlot& s = kid->layoutSlot();
         if (s.column < 0) continue;
-        cells.push_back({kid, s.column, s.row, s.columnSpan, s.rowSpan});
+        cells.push_back({kid, s.column, s.row, s.columnSpan, s.rowSpan, {}, {}, {}});
         mark(cells.back());
     }
     int32_t cursor = 0;
@@ -72,7 +72,7 @@ std::vector<Cell> placeCells(const std::vector<Widget*>& kids, int32_t columnCou
                 !taken[size_t(r)][size_t(k)])
                 break;
         }
-        cells.push_back({kid, cursor % columnCount, cursor / columnCount, 1, 1});
+        cells.push_back({kid, cursor % columnCount, cursor / columnCount, 1, 1, {}, {}, {}});
         mark(cells.back());
         ++cursor;
     }

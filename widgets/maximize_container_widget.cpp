@@ -17,6 +17,11 @@ void MaximizeContainerWidget::setHeight(int16_t height) {
     setGeometry(Rect(g.x, g.y, g.width, height));
 }
 
+Size MaximizeContainerWidget::sizeHint() const {
+    if (children.empty()) return layoutMinimumSize();
+    return children.front()->sizeHint();
+}
+
 void MaximizeContainerWidget::draw() {
     LifeGuard guard(*this);
     const Rect current = geometry();

@@ -14,6 +14,8 @@ public:
     ~MaximizeContainerWidget() override = default;
 
     void draw() override;
+    // Its first child's: the container itself only passes its area on.
+    Size sizeHint() const override;
 
     void setMaximize(bool width, bool height);
     void setWidth(int16_t width);

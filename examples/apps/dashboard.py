@@ -1,5 +1,4 @@
-"""A dashboard: usage bars, a history chart and a process table, refreshed
-every second.
+"""A dashboard: usage bars, a history chart and a process table, refreshed every second.
 
     PYTHONPATH=build/python python3 examples/apps/dashboard.py
 """
@@ -23,34 +22,29 @@ class Chart(vellum.Widget):
 
     def draw(self):
         super().draw()
-        g = self.geometry()
-        painter = vellum.Painter(self)
+        g, painter = self.geometry(), vellum.Painter(self)
         for x, value in enumerate(self.values[-g.width:]):
             height = value * g.height // 100
             painter.fill(Rect(x, g.height - height, 1, height), Color(60, 160, 230))
 
 
 class Dashboard:
-    def __init__(self, tui, rng=random.Random(1)):
-        self.rng = rng
-        self.root = vellum.DockLayoutWidget()
+    def __init__(self, tui):
+        self.root, self.title = vellum.DockLayoutWidget(), vellum.Label("Dashboard")
         self.root.setFillScreen(True)
         self.root.setSpacing(1)
-        self.title = vellum.Label("Dashboard")
         self.root.dock(self.title, Edge.Top)
-        self.bars = vellum.GridLayoutWidget()
+        self.bars, self.meters, self.rng = vellum.GridLayoutWidget(), {}, random.Random(1)
         self.bars.setColumns(["auto", "1fr", "auto", "1fr"])
         self.bars.setSpacing(1)
-        self.meters = {}
         for i, name in enumerate(["CPU", "Memory", "Disk", "Network"]):
             label, bar = vellum.Label(name), vellum.ProgressBar()
             self.bars.addWidget(label, i % 2 * 2, i // 2)
             self.bars.addWidget(bar, i % 2 * 2 + 1, i // 2)
             self.meters[name] = (label, bar)
         self.root.dock(self.bars, Edge.Top)
-        self.table = vellum.TableWidget()
+        self.table, self.chart = vellum.TableWidget(), Chart()
         self.root.dock(self.table, Edge.Right)
-        self.chart = Chart()
         self.root.setCenter(self.chart)
         self.refresh()
         tui.callEvery(1000, self.refresh)

@@ -40,7 +40,9 @@ TEST(ScreenFollowingTest, FillingAndCentredRootsFollowResizes) {
         EXPECT_EQ(h.region(0, s.height - 1, 6, 1), (std::vector<std::string>{"footer"})) << s.width;
         EXPECT_EQ(dialog.geometry(),
                   Rect(int16_t((s.width - 10) / 2), int16_t((s.height - 4) / 2), 10, 4));
-        if (&s == &steps[0]) EXPECT_EQ(free.geometry(), Rect(30, 3, 4, 2));
+        if (&s == &steps[0]) {
+            EXPECT_EQ(free.geometry(), Rect(30, 3, 4, 2));
+        }
     }
 
     // A window wider than the screen is not pushed past the left edge, and
