@@ -89,4 +89,9 @@ constexpr bool isKey(int32_t virtualKeyCode, Key key) {
     return virtualKeyCode == static_cast<int32_t>(key);
 }
 
+// Tab or Shift+Tab as it moves the focus: without Ctrl or Alt.
+constexpr bool isFocusTab(int32_t virtualKeyCode, char keyChar, bool ctrl, bool alt) {
+    return isKey(virtualKeyCode, Key::Tab) && keyChar == '\t' && !ctrl && !alt;
+}
+
 }  // namespace vellum

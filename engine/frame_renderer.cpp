@@ -112,12 +112,7 @@ void paintFrame(Tui& tui, Canvas& canvas) {
     countFrame(st.statistics, st.clock.now());
     drawOverlay(canvas, st);
 
-    // By index with the size read again: drawing may show or hide roots.
-    const std::vector<Widget*>& roots = st.rootWidgets;
-    for (size_t i = 0; i < roots.size(); ++i) {
-        Widget* root = roots[i];
-        if (root->isVisible()) root->draw();
-    }
+    st.scene.draw();
 }
 
 void encodeFrame(Tui& tui, const Canvas& canvas, int originX, int originY) {

@@ -1,105 +1,114 @@
 #include "engine/input_decoder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
-#include "engine/tui.h"
-#include "engine/tui_state.h"
+#include "console/input_parser.h"
+#include "console/input_queue.h"
+#include "console/input_reader.h"
+#include "core/key.h"
+#include "engine/engine_clock.h"
 #include "widgets/paste_target.h"
 #include "widgets/placement.h"
+#include "widgets/scene.h"
 #include "widgets/widget.h"
+#include "widgets/widget_host.h"
 
 namespace vellum {
 
 namespace {
 
-bool contains(const Rect& g, int32_t x, int32_t y) {
-    return g.x <= x && x < int32_t(g.x) + g.width && g.y <= y && y < int32_t(g.y) + g.height;
+MouseEvent localTo(const MouseEvent& event, int16_t originX, int16_t originY) {
+    MouseEvent local = event;
+    local.x = int16_t(local.x - originX);
+    local.drag_lastX = int16_t(local.drag_lastX - originX);
+    local.drag_beginX = int16_t(local.drag_beginX - originX);
+    local.y = int16_t(local.y - originY);
+    local.drag_lastY = int16_t(local.drag_lastY - originY);
+    local.drag_beginY = int16_t(local.drag_beginY - originY);
+    return local;
 }
 
-Widget* hitTestIn(int16_t x, int16_t y, Widget* container, int depth) {
-    if (depth > kMaxTreeDepth) return nullptr;
-    const std::vector<Widget*>& children = container->getChildren();
-    // By index, reading the size again each step: geometry() may be a
-    // program's override that changes the tree.
-    for (size_t i = children.size(); i-- > 0;) {
-        if (i >= children.size()) continue;
-        Widget* child = children[i];
-        const Rect g = child->geometry();
-        const Rect a = container->getChildDrawableArea(child);
-        const auto lx = int16_t(x - a.x);
-        const auto ly = int16_t(y - a.y);
-        if (contains(g, lx, ly)) {
-            Widget* deeper = hitTestIn(int16_t(lx - g.x), int16_t(ly - g.y), child, depth + 1);
-            return deeper ? deeper : child;
+// Goes on up from `widget` placing each level anew: the tree has changed
+// since the path was made, or there was no path.
+void dispatchUpFrom(Widget* widget, const MouseEvent& event, int depth) {
+    Widget::LifeGuard current(widget);
+    for (; current.get() && depth <= kMaxTreeDepth; ++depth) {
+        Widget* w = current.get();
+        if (w->isEnabled()) {
+            const Placement pl = placeWidget(*w);
+            if (w->mouseEvent(localTo(event, pl.originX, pl.originY)) !=
+                EventProcessResult::PassDown)
+                return;
         }
+        // The handler may have destroyed the widget; then the event stops here.
+        if (current.get()) current.reset(current.get()->getParent());
     }
-    return nullptr;
 }
 
-// The root whose rectangle holds the point, top first, without descending.
-Widget* rootAt(const std::vector<Widget*>& roots, int16_t x, int16_t y) {
-    for (size_t i = roots.size(); i-- > 0;) {
-        if (i >= roots.size()) continue;
-        Widget* root = roots[i];
-        if (contains(root->geometry(), x, y)) return root;
-    }
-    return nullptr;
-}
-
-void deliver(Widget* target, MouseEventType type, const MouseEvent& record) {
-    if (!target) return;
+MouseEvent eventOf(MouseEventType type, const MouseEvent& record) {
     MouseEvent event;
     event.x = record.x;
     event.y = record.y;
     event.leftButtonPressed = record.leftButtonPressed;
     event.rightButtonPressed = record.rightButtonPressed;
     event.eventType = type;
-    dispatchMouseEvent(target, event);
+    return event;
 }
 
 }  // namespace
 
 Widget* hitTest(int16_t x, int16_t y, Widget* container) {
-    if (container) return hitTestIn(x, y, container, 0);
-    Tui* tui = Tui::instance();
-    return tui ? hitTestRoots(tui->getRootWidgets(), x, y) : nullptr;
-}
-
-Widget* hitTestRoots(const std::vector<Widget*>& roots, int16_t x, int16_t y) {
-    for (size_t i = roots.size(); i-- > 0;) {
-        if (i >= roots.size()) continue;
-        Widget* root = roots[i];
-        const Rect g = root->geometry();
-        if (contains(g, x, y)) {
-            Widget* deeper = hitTestIn(int16_t(x - g.x), int16_t(y - g.y), root, 1);
-            return deeper ? deeper : root;
-        }
+    if (container != nullptr) {
+        // The container's own cells, its origin at (0, 0), nothing cut away.
+        const Rect g = container->geometry();
+        HitPath path =
+            hitPathFrom(*container, Placement{0, 0, Rect(0, 0, g.width, g.height)}, x, y);
+        return path.levels.size() > 1 ? path.target() : nullptr;
     }
-    return nullptr;
+    WidgetHost* host = WidgetHost::current();
+    return host ? host->scene().widgetAt(x, y) : nullptr;
 }
 
 void dispatchMouseEvent(Widget* widget, const MouseEvent& event) {
-    Widget::LifeGuard current(widget);
-    for (int depth = 0; current.get() && depth <= kMaxTreeDepth; ++depth) {
-        const Rect a = absoluteGeometry(current.get());
-        MouseEvent local = event;
-        local.x = int16_t(local.x - a.x);
-        local.drag_lastX = int16_t(local.drag_lastX - a.x);
-        local.drag_beginX = int16_t(local.drag_beginX - a.x);
-        local.y = int16_t(local.y - a.y);
-        local.drag_lastY = int16_t(local.drag_lastY - a.y);
-        local.drag_beginY = int16_t(local.drag_beginY - a.y);
-        if (current.get()->mouseEvent(local) != EventProcessResult::PassDown) return;
-        // The handler may have destroyed the widget; then the event stops here.
-        if (current.get()) current.reset(current.get()->getParent());
+    dispatchUpFrom(widget, event, 0);
+}
+
+void dispatchMouseEvent(const HitPath& path, const MouseEvent& event) {
+    if (path.levels.empty()) return;
+    if (!path.current()) {
+        dispatchUpFrom(path.target(), event, 0);
+        return;
+    }
+    Widget::LifeGuard current(path.target());
+    for (size_t i = path.levels.size(); i-- > 0;) {
+        Widget* w = current.get();
+        if (w->isEnabled()) {
+            const Placement& pl = path.levels[i].placement;
+            if (w->mouseEvent(localTo(event, pl.originX, pl.originY)) !=
+                EventProcessResult::PassDown)
+                return;
+            // The handler may have destroyed the widget; then the event stops here.
+            if (current.get() == nullptr) return;
+        }
+        if (!path.current()) {
+            // The handler changed the tree: the rest of the way is placed anew.
+            dispatchUpFrom(current.get()->getParent(), event, int(path.levels.size() - i));
+            return;
+        }
+        if (i == 0) return;
+        current.reset(path.levels[i - 1].widget);
     }
 }
 
 bool dispatchKeyboardEvent(Widget* widget, const KeyboardEvent& event) {
     Widget::LifeGuard current(widget);
     for (int depth = 0; current.get() && depth <= kMaxTreeDepth; ++depth) {
-        if (current.get()->keyboardEvent(event) != EventProcessResult::PassDown) return true;
+        if (current.get()->isEnabled() &&
+            current.get()->keyboardEvent(event) != EventProcessResult::PassDown)
+            return true;
         if (!current.get()) return true;
         current.reset(current.get()->getParent());
     }
@@ -112,18 +121,19 @@ void InputDecoder::startClickTimer(int64_t now) {
 
 void InputDecoder::forget(Widget* widget) {
     if (dragTarget_ == widget) dragTarget_ = nullptr;
+    if (hoverTarget_ == widget) hoverTarget_ = nullptr;
 }
 
-void InputDecoder::decode(Tui& tui, const InputEvent& event) {
+void InputDecoder::decode(DecoderContext& context, const InputEvent& event) {
     switch (event.type) {
         case InputEvent::Type::Mouse:
-            decodeMouse(tui, event.mouse);
+            decodeMouse(context, event.mouse);
             break;
         case InputEvent::Type::Keyboard:
-            decodeKeyboard(tui, event.keyboard);
+            decodeKeyboard(context, event.keyboard);
             break;
         case InputEvent::Type::Paste:
-            decodePaste(tui, event.text);
+            decodePaste(context, event.text);
             break;
     }
 }
@@ -134,20 +144,47 @@ void InputDecoder::decode(Tui& tui, const InputEvent& event) {
 // ahead of the records that followed the paste, kept as text until taken,
 // and each turn takes its share of it like any other records. With no
 // focus, nothing receives it.
-void InputDecoder::decodePaste(Tui& tui, const std::string& text) {
-    Tui::State& st = stateOf(tui);
-    if (!st.focusedWidget) return;
-    if (auto* target = dynamic_cast<PasteTarget*>(st.focusedWidget)) {
+void InputDecoder::decodePaste(DecoderContext& context, const std::string& text) {
+    Widget* focused = context.scene.focused();
+    if (!focused) return;
+    if (auto* target = dynamic_cast<PasteTarget*>(focused)) {
         target->pasteText(text);
         return;
     }
-    st.inputQueue.pushFrontTyped(text);
+    context.queue.pushFrontTyped(text);
 }
 
-void InputDecoder::decodeMouse(Tui& tui, const MouseEvent& record) {
-    Tui::State& st = stateOf(tui);
-    const std::vector<Widget*>& roots = st.rootWidgets;
-    auto widgetAt = [&roots](int16_t px, int16_t py) { return hitTestRoots(roots, px, py); };
+namespace {
+
+bool listed(const std::vector<Widget*>& list, const Widget* widget) {
+    return std::find(list.begin(), list.end(), widget) != list.end();
+}
+
+// Whether a hit path ends in a popup or a notification: what an open popup
+// lets the pointer reach.
+bool abovePopups(const Scene& scene, const HitPath& path) {
+    if (path.levels.empty()) return false;
+    Widget* top = path.levels.front().widget;
+    return listed(scene.popups(), top) || listed(scene.notifications(), top);
+}
+
+// Where keys go: the focused widget, or the top popup while the focus is
+// not inside it.
+Widget* keyTarget(const Scene& scene) {
+    Widget* focused = scene.focused();
+    Widget* popup = scene.topPopup();
+    if (popup == nullptr) return focused;
+    Widget* w = focused;
+    for (int depth = 0; w != nullptr && depth <= kMaxTreeDepth; ++depth, w = w->getParent()) {
+        if (w == popup) return focused;
+    }
+    return popup;
+}
+
+}  // namespace
+
+void InputDecoder::decodeMouse(DecoderContext& context, const MouseEvent& record) {
+    Scene& scene = context.scene;
     const int16_t x = record.x;
     const int16_t y = record.y;
     const bool left = record.leftButtonPressed;
@@ -174,18 +211,51 @@ void InputDecoder::decodeMouse(Tui& tui, const MouseEvent& record) {
     const bool moved = x != oldX || y != oldY;
     const bool leftDown = left && !oldLeft;
     const bool leftUp = !left && oldLeft;
+    const bool rightDown = right && !oldRight;
 
-    if (leftDown) {
-        if (Widget* root = rootAt(roots, x, y)) tui.raiseRootWidget(root);
+    // One hit test for the record; its path serves every event made from it
+    // until a handler changes the tree.
+    HitPath here = scene.hitPath(x, y);
+    auto at = [&]() -> const HitPath& {
+        if (!here.current()) here = scene.hitPath(x, y);
+        return here;
+    };
+    auto deliver = [&](MouseEventType type) { dispatchMouseEvent(at(), eventOf(type, record)); };
+    // Where the pointer was: the last record's target while the tree is as
+    // it was then.
+    Widget* before = nullptr;
+    if (!moved) {
+        before = here.target();
+    } else if (hoverGeneration_ == Widget::treeGeneration()) {
+        before = hoverTarget_;
+    } else {
+        before = scene.widgetAt(oldX, oldY);
+    }
+    Widget::LifeGuard beforeGuard(before);
+
+    bool closedPopups = false;
+    if ((leftDown || rightDown) && scene.topPopup() != nullptr && !abovePopups(scene, here)) {
+        // A press outside every popup closes them and goes no further.
+        scene.closePopups();
+        closedPopups = true;
+        if (leftDown) pressClosedPopups_ = true;
+    }
+
+    if (leftDown && !closedPopups && !at().levels.empty()) {
+        Widget* top = at().levels.front().widget;
+        const bool unchanged = here.current();
+        scene.raise(top);
+        // Raising what is under the point does not change what the point hits.
+        if (unchanged) here.generation = Widget::treeGeneration();
     }
 
     if (!left && dragTarget_) {
         Widget* target = dragTarget_;
         dragTarget_ = nullptr;
-        deliver(target, MouseEventType::LeftButtonUp, record);
+        dispatchMouseEvent(target, eventOf(MouseEventType::LeftButtonUp, record));
     }
 
-    if (moved && left && oldLeft) {
+    if (moved && left && oldLeft && !pressClosedPopups_) {
         MouseEvent drag;
         drag.x = x;
         drag.y = y;
@@ -196,68 +266,79 @@ void InputDecoder::decodeMouse(Tui& tui, const MouseEvent& record) {
         drag.drag_lastY = oldY;
         drag.drag_beginX = oldPressX;
         drag.drag_beginY = oldPressY;
-        if (!dragTarget_) dragTarget_ = widgetAt(oldPressX, oldPressY);
+        if (!dragTarget_) dragTarget_ = scene.widgetAt(oldPressX, oldPressY);
         if (dragTarget_) dispatchMouseEvent(dragTarget_, drag);
     }
 
     if (leftDown) {
-        deliver(widgetAt(x, y), MouseEventType::LeftButtonDown, record);
+        if (!closedPopups) deliver(MouseEventType::LeftButtonDown);
+    } else if (leftUp && pressClosedPopups_) {
+        pressClosedPopups_ = false;
     } else if (leftUp) {
         const bool near = std::abs(int32_t(oldPressX) - x) < 2 && oldPressY == y;
         if (near) {
-            Widget::LifeGuard clicked(widgetAt(x, y));
+            Widget::LifeGuard clicked(at().target());
             if (clicked.get()) {
-                Widget::LifeGuard focusBefore(st.focusedWidget);
-                deliver(clicked.get(), MouseEventType::Click, record);
-                // A handler that moved the focus itself keeps its choice.
-                const bool focusMoved = focusBefore.get() != st.focusedWidget;
-                if (clicked.get() && !focusMoved) tui.focusWidget(clicked.get());
+                const uint64_t requests = scene.focusRequests();
+                deliver(MouseEventType::Click);
+                // A handler that gave the focus itself keeps its choice, also
+                // when it gave it to the widget that had it.
+                if (clicked.get() && scene.focusRequests() == requests) scene.focus(clicked.get());
             }
-            const int64_t now = st.clock.now();
+            const int64_t now = context.clock.now();
             if (now - lastClickTime_ > kDoubleClickInterval) {
                 lastClickTime_ = now;
             } else {
                 MouseEvent pair = record;
                 pair.leftButtonPressed = false;
-                deliver(clicked.get(), MouseEventType::DoubleClick, pair);
+                pair.eventType = MouseEventType::DoubleClick;
+                if (clicked.get() != nullptr && clicked.get() == at().target()) {
+                    dispatchMouseEvent(at(), eventOf(MouseEventType::DoubleClick, pair));
+                } else if (clicked.get() != nullptr) {
+                    dispatchMouseEvent(clicked.get(), eventOf(MouseEventType::DoubleClick, pair));
+                }
                 lastClickTime_ = now - kDoubleClickInterval - 1;
             }
         }
-        deliver(widgetAt(x, y), MouseEventType::LeftButtonUp, record);
+        deliver(MouseEventType::LeftButtonUp);
     }
 
-    if (right && !oldRight) deliver(widgetAt(x, y), MouseEventType::RightButtonDown, record);
-    if (!right && oldRight) deliver(widgetAt(x, y), MouseEventType::RightButtonUp, record);
+    if (rightDown && !closedPopups) deliver(MouseEventType::RightButtonDown);
+    if (!right && oldRight) deliver(MouseEventType::RightButtonUp);
 
-    if (moved) deliver(widgetAt(x, y), MouseEventType::Move, record);
+    if (moved) deliver(MouseEventType::Move);
 
     if (record.eventType == MouseEventType::WheelUp ||
         record.eventType == MouseEventType::WheelDown)
-        deliver(widgetAt(x, y), record.eventType, record);
+        deliver(record.eventType);
 
-    Widget* before = widgetAt(oldX, oldY);
-    Widget* after = widgetAt(x, y);
-    if (before && before != after) deliver(before, MouseEventType::Leave, record);
+    Widget* after = at().target();
+    if (beforeGuard.get() && beforeGuard.get() != after)
+        dispatchMouseEvent(beforeGuard.get(), eventOf(MouseEventType::Leave, record));
 
-    deliver(widgetAt(x, y), MouseEventType::All, record);
+    deliver(MouseEventType::All);
+    hoverTarget_ = at().target();
+    hoverGeneration_ = at().generation;
 }
 
-void InputDecoder::decodeKeyboard(Tui& tui, const KeyboardEvent& record) {
-    Tui::State& st = stateOf(tui);
+void InputDecoder::decodeKeyboard(DecoderContext& context, const KeyboardEvent& record) {
+    Scene& scene = context.scene;
     ctrlDown_ = record.ctrlPressed;
     altDown_ = record.altPressed;
     shiftDown_ = record.shiftPressed;
     if (isCtrlC(record)) {
         std::fputs("Ctrl+C 被按下，退出程序。\n", stdout);
         std::fflush(stdout);
-        tui.quit();
+        if (context.quit) context.quit();
     }
-    const bool tab = record.virtualKeyCode == 9 && record.keyChar == '\t' && !record.ctrlPressed &&
-                     !record.altPressed;
-    if (!st.focusedWidget) {
+    const bool tab =
+        isFocusTab(record.virtualKeyCode, record.keyChar, record.ctrlPressed, record.altPressed);
+    const bool escape = isKey(record.virtualKeyCode, Key::Escape) && record.keyChar == 27;
+    Widget* target = keyTarget(scene);
+    if (!target) {
         // With nothing focused, Tab is the way in.
         if (tab && record.eventType == KeyboardEventType::KeyDown)
-            tui.moveFocus(!record.shiftPressed);
+            scene.moveFocus(!record.shiftPressed, context.skippedRoot);
         return;
     }
 
@@ -268,21 +349,23 @@ void InputDecoder::decodeKeyboard(Tui& tui, const KeyboardEvent& record) {
     event.keyChar = record.keyChar == '\r' ? '\n' : record.keyChar;
     event.virtualKeyCode = record.virtualKeyCode;
     event.eventType = record.eventType;
-    const bool handled = dispatchKeyboardEvent(st.focusedWidget, event);
+    const bool keyDownHandled = dispatchKeyboardEvent(target, event);
     if (record.eventType == KeyboardEventType::KeyUp) return;
-    if (st.debugTerminal) st.debugTerminal->logKeyDown(event);
-    // A Tab no widget on the way to the root took moves the focus, and is
-    // then not delivered again as input.
-    if (tab && !handled) {
-        tui.moveFocus(!record.shiftPressed);
-        return;
-    }
+    if (context.logKeyDown) context.logKeyDown(event);
 
     const auto c = static_cast<unsigned char>(event.keyChar);
     const bool special = (c < 32 && c != 8 && c != 10) || c == 127;
     event.eventType = special ? KeyboardEventType::SpecialInput : KeyboardEventType::CharInput;
     // Read again: the first delivery may have moved the focus.
-    if (st.focusedWidget) dispatchKeyboardEvent(st.focusedWidget, event);
+    target = keyTarget(scene);
+    const bool inputHandled = target != nullptr && dispatchKeyboardEvent(target, event);
+    // Tab's input that no widget on the way to the root took moves the
+    // focus; Escape's closes the top popup.
+    if (tab && !keyDownHandled && !inputHandled) {
+        scene.moveFocus(!record.shiftPressed, context.skippedRoot);
+    } else if (escape && !keyDownHandled && !inputHandled && scene.topPopup() != nullptr) {
+        scene.closePopup(scene.topPopup());
+    }
 }
 
 }  // namespace vellum

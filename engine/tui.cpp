@@ -14,7 +14,7 @@
 #include "engine/input_decoder.h"
 #include "engine/root_placement.h"
 #include "engine/tui_state.h"
-#include "widgets/focus_order.h"
+#include "widgets/scene.h"
 #include "widgets/terminal_window.h"
 #include "widgets/widget.h"
 
@@ -22,7 +22,6 @@ namespace vellum {
 
 namespace {
 
-Tui* currentInstance = nullptr;
 // The engine between its init() and deinit(): the terminal is its until it
 // gives it back, so no other engine may replace it or prepare the terminal
 // again meanwhile.
@@ -48,10 +47,6 @@ std::unique_ptr<ConsoleDevice> processConsoleForNewEngine() {
 const char* const kTurnOnAnotherThread =
     "the engine is running a turn (loop or processEvents) on another thread; "
     "its turns run on one thread at a time";
-
-void eraseAll(std::vector<Widget*>& list, Widget* widget) {
-    list.erase(std::remove(list.begin(), list.end(), widget), list.end());
-}
 
 // Holds the engine's turn for the calling thread: turns (loop, processEvents)
 // nest on one thread, as a message box's loop does, but never overlap across
@@ -94,12 +89,20 @@ bool runTimersDueBeforeNextInput(Tui::State& st) {
 // any.
 bool handleQueuedInput(Tui& tui, Tui::State& st) {
     const size_t queued = st.inputQueue.size();
+    if (queued == 0) return false;
     const int64_t budgetEnd = st.clock.now() + kInputBudget;
+    DecoderContext context{st.scene, st.clock, st.inputQueue, [&tui] { tui.quit(); }, {}, nullptr};
+    if (st.debugTerminal) {
+        context.logKeyDown = [&st](const KeyboardEvent& key) {
+            if (st.debugTerminal) st.debugTerminal->logKeyDown(key);
+        };
+        context.skippedRoot = &st.debugTerminal->window();
+    }
     for (size_t handled = 0; handled < queued; ++handled) {
         runTimersDueBeforeNextInput(st);
         auto event = st.inputQueue.tryPop();
         if (!event) return handled > 0;
-        st.decoder.decode(tui, *event);
+        st.decoder.decode(context, *event);
         if (st.clock.now() >= budgetEnd) return true;
     }
     return queued > 0;
@@ -154,10 +157,6 @@ void wakeForTimer(Tui::State& st) {
     if (!st.readerRunning.load()) st.device->wakeReader();
 }
 
-bool isPinned(const Tui::State& st, Widget* widget) {
-    return std::find(st.pinnedRoots.begin(), st.pinnedRoots.end(), widget) != st.pinnedRoots.end();
-}
-
 // An efficient engine's pause after a turn: one turn per frame period, the
 // timestamp taken after the sleep; after a few quiet turns in a row a longer
 // wait that input, a wake-up (resize, quit, new timer) or the next timer's
@@ -198,7 +197,6 @@ Tui::Tui(std::unique_ptr<ConsoleDevice> device, TuiOptions options)
     const ColorDepth depth =
         options.colorDepth == ColorDepth::Auto ? state_->device->colorDepth() : options.colorDepth;
     state_->encoder.setColorDepth(depth);
-    currentInstance = this;
     if (DebugTerminal::kDebugMode && options.debugWindow)
         state_->debugTerminal = std::make_unique<DebugTerminal>();
 }
@@ -215,7 +213,6 @@ Tui::~Tui() {
     // program code (a finaliser) that reaches the engine.
     state_->timers.clear();
     state_->resizeListeners.clear();
-    currentInstance = nullptr;
     // Destroying the window below forgets it in every live host, this one
     // included (it may have been shown while another engine was current);
     // then this engine leaves the hosts before its state goes.
@@ -225,7 +222,7 @@ Tui::~Tui() {
 }
 
 Tui* Tui::instance() {
-    return currentInstance;
+    return dynamic_cast<Tui*>(WidgetHost::current());
 }
 
 void Tui::init() {
@@ -303,11 +300,11 @@ void Tui::setSignalCheck(std::function<void()> check) {
 }
 
 void Tui::pinRootWidget(Widget* widget) {
-    if (widget != nullptr && !isPinned(*state_, widget)) state_->pinnedRoots.push_back(widget);
+    state_->scene.pin(widget);
 }
 
 void Tui::unpinRootWidget(Widget* widget) {
-    eraseAll(state_->pinnedRoots, widget);
+    state_->scene.unpin(widget);
 }
 
 void Tui::stopReader() {
@@ -340,15 +337,15 @@ void Tui::processEvents() {
     const int32_t oldHeight = st.screenHeight;
     st.session.checkConsole(st.screenWidth, st.screenHeight,
                             [&st](int32_t oldW, int32_t oldH, int32_t newW, int32_t newH) {
-                                relocateRootWidgets(st.rootWidgets, oldW, oldH, newW, newH);
+                                relocateRootWidgets(st.scene.roots(), oldW, oldH, newW, newH);
                             });
     const bool measuredBefore = oldWidth != 0 || oldHeight != 0;
     if (st.screenWidth != oldWidth || st.screenHeight != oldHeight) {
         active = true;
         if (measuredBefore) st.resizeListeners.call(st.screenWidth, st.screenHeight);
     }
-    followScreen(st.rootWidgets, st.screenWidth, st.screenHeight);
-    keepRootWidgetsOnScreen(st.rootWidgets, st.screenWidth, st.screenHeight);
+    followScreen(st.scene.roots(), st.screenWidth, st.screenHeight);
+    keepRootWidgetsOnScreen(st.scene.roots(), st.screenWidth, st.screenHeight);
     renderFrame(*this);
 
     if (st.options.efficient) {
@@ -374,37 +371,28 @@ Canvas* Tui::getCanvas() {
     return state_->canvas;
 }
 
+Scene& Tui::scene() {
+    return state_->scene;
+}
+
+int64_t Tui::now() const {
+    return state_->clock.steady();
+}
+
 void Tui::addRootWidget(Widget* widget) {
-    state_->rootWidgets.push_back(widget);
+    state_->scene.addRoot(widget);
 }
 
 void Tui::removeRootWidget(Widget* widget) {
-    auto& roots = state_->rootWidgets;
-    auto it = std::find(roots.begin(), roots.end(), widget);
-    if (it != roots.end()) roots.erase(it);
+    state_->scene.remove(widget);
 }
 
 void Tui::raiseRootWidget(Widget* widget) {
-    State& st = *state_;
-    auto& roots = st.rootWidgets;
-    auto it = std::find(roots.begin(), roots.end(), widget);
-    if (it == roots.end()) return;
-    // A waiting message box stays above the roots that were below it: the
-    // raised root goes just below the first pinned root above it.
-    auto pinned =
-        st.pinnedRoots.empty()
-            ? roots.end()
-            : std::find_if(it + 1, roots.end(), [&st](Widget* w) { return isPinned(st, w); });
-    if (pinned == roots.end()) {
-        roots.erase(it);
-        roots.push_back(widget);
-    } else {
-        std::rotate(it, it + 1, pinned);
-    }
+    state_->scene.raise(widget);
 }
 
 const std::vector<Widget*>& Tui::getRootWidgets() const {
-    return state_->rootWidgets;
+    return state_->scene.roots();
 }
 
 uint16_t Tui::width() const {
@@ -416,68 +404,37 @@ uint16_t Tui::height() const {
 }
 
 void Tui::deleteWidgetLater(Widget* widget) {
-    state_->pendingDeletes.push_back(widget);
+    state_->scene.deleteLater(widget);
 }
 
 void Tui::focusWidget(Widget* widget) {
-    State& st = *state_;
-    st.focusByKeyboard = false;
-    if (st.focusedWidget == widget) return;
-    st.focusedWidget = widget;
-    if (widget) raiseRootWidget(widget);
+    state_->scene.focus(widget);
 }
 
 void Tui::focusWidgetByKeyboard(Widget* widget) {
-    focusWidget(widget);
-    state_->focusByKeyboard = widget != nullptr;
+    state_->scene.focusByKeyboard(widget);
 }
 
 bool Tui::hasFocusMark(const Widget* widget) const {
-    return state_->focusByKeyboard && widget != nullptr && state_->focusedWidget == widget;
+    return state_->scene.hasFocusMark(widget);
 }
 
 void Tui::moveFocus(bool forward) {
     State& st = *state_;
-    Widget* next = nullptr;
-    Widget* root = st.focusedWidget ? rootOf(st.focusedWidget) : nullptr;
-    if (root != nullptr &&
-        std::find(st.rootWidgets.begin(), st.rootWidgets.end(), root) != st.rootWidgets.end()) {
-        next = nextInFocusOrder(st.focusedWidget, forward);
-    } else {
-        // The engine's own debug window is not where a program's user starts.
-        const Widget* debugWindow = st.debugTerminal ? &st.debugTerminal->window() : nullptr;
-        for (size_t i = st.rootWidgets.size(); i-- > 0 && next == nullptr;) {
-            if (st.rootWidgets[i] == debugWindow) continue;
-            std::vector<Widget*> order = focusOrder(st.rootWidgets[i]);
-            if (!order.empty()) next = forward ? order.front() : order.back();
-        }
-    }
-    if (next != nullptr) focusWidgetByKeyboard(next);
+    // The engine's own debug window is not where a program's user starts.
+    st.scene.moveFocus(forward, st.debugTerminal ? &st.debugTerminal->window() : nullptr);
 }
 
 void Tui::restoreFocus(Widget* widget, bool marked) {
-    state_->focusedWidget = widget;
-    state_->focusByKeyboard = marked && widget != nullptr;
-}
-
-void Tui::focusLeaving(Widget* widget) {
-    State& st = *state_;
-    if (st.focusedWidget != widget) return;
-    Widget* next = st.focusByKeyboard ? nextInFocusOrder(widget, true, widget) : nullptr;
-    if (next == widget) next = nullptr;
-    if (next != nullptr) {
-        focusWidgetByKeyboard(next);
-    } else {
-        focusWidget(nullptr);
-    }
+    state_->scene.restoreFocus(widget, marked);
 }
 
 bool Tui::isFocusedWidget(Widget* widget) const {
-    return state_->focusedWidget == widget;
+    return state_->scene.focused() == widget;
 }
 
 Widget* Tui::getFocusedWidget() const {
-    return state_->focusedWidget;
+    return state_->scene.focused();
 }
 
 bool Tui::isCtrlPressed() const {
@@ -494,7 +451,8 @@ bool Tui::isShiftPressed() const {
 
 bool Tui::isMouseHoverWidget(Widget* widget) {
     const InputDecoder& decoder = state_->decoder;
-    return hitTestRoots(state_->rootWidgets, decoder.mouseX(), decoder.mouseY()) == widget;
+    return widget != nullptr &&
+           state_->scene.widgetAt(decoder.mouseX(), decoder.mouseY()) == widget;
 }
 
 bool Tui::isEventLoopShouldQuit() const {
@@ -546,17 +504,8 @@ void Tui::postInputEvent(const InputEvent& event) {
 }
 
 void Tui::forgetWidget(Widget* widget) {
-    State& st = *state_;
-    eraseAll(st.rootWidgets, widget);
-    eraseAll(st.pendingDeletes, widget);
-    eraseAll(st.pinnedRoots, widget);
-    if (st.focusedWidget == widget) {
-        // Only the tree is read here: the widget is being destroyed.
-        Widget* next = st.focusByKeyboard ? nextInFocusOrder(widget, true, widget) : nullptr;
-        st.focusedWidget = next != widget ? next : nullptr;
-        st.focusByKeyboard = st.focusedWidget != nullptr;
-    }
-    st.decoder.forget(widget);
+    state_->scene.forget(widget);
+    state_->decoder.forget(widget);
 }
 
 ConsoleDevice& Tui::device() {

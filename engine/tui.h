@@ -20,6 +20,7 @@
 
 namespace vellum {
 
+class Scene;
 class Widget;
 
 // How an engine runs. The defaults are the documented behaviour.
@@ -37,8 +38,8 @@ struct TuiOptions {
 };
 
 // The engine: one at a time. Owns the console session, the input reader and
-// its queue, the input decoder, the root widget list and stacking order, the
-// focus and the canvas of the frame being drawn. It never owns a widget. The
+// its queue, the input decoder, the scene (roots, stacking, focus) and the
+// canvas of the frame being drawn. It never owns a widget. The
 // widgets reach it only as their host.
 class Tui final : public WidgetHost {
 public:
@@ -54,6 +55,7 @@ public:
     Tui& operator=(const Tui&) = delete;
     ~Tui() override;
 
+    // The current host when it is an engine: one slot, WidgetHost's.
     static Tui* instance();
 
     void init();
@@ -66,28 +68,33 @@ public:
     void quit();
 
     Canvas* getCanvas() override;
-    void addRootWidget(Widget* widget) override;
-    void removeRootWidget(Widget* widget) override;
-    void raiseRootWidget(Widget* widget) override;
-    const std::vector<Widget*>& getRootWidgets() const override;
     uint16_t width() const override;
     uint16_t height() const override;
-    void deleteWidgetLater(Widget* widget) override;
-    void focusWidget(Widget* widget) override;
+    bool isAltPressed() const override;
+    bool isMouseHoverWidget(Widget* widget) override;
+    bool isEventLoopShouldQuit() const override;
+    // Milliseconds of the engine's steady clock (the one timers keep).
+    int64_t now() const override;
+    // The roots, their stacking, the focus and the hit test.
+    Scene& scene() override;
+
+    // The scene's roots and focus, under the names programs know.
+    void addRootWidget(Widget* widget);
+    void removeRootWidget(Widget* widget);
+    void raiseRootWidget(Widget* widget);
+    const std::vector<Widget*>& getRootWidgets() const;
+    void deleteWidgetLater(Widget* widget);
+    void focusWidget(Widget* widget);
     bool isFocusedWidget(Widget* widget) const;
-    Widget* getFocusedWidget() const override;
-    void focusWidgetByKeyboard(Widget* widget) override;
-    bool hasFocusMark(const Widget* widget) const override;
+    Widget* getFocusedWidget() const;
+    void focusWidgetByKeyboard(Widget* widget);
+    bool hasFocusMark(const Widget* widget) const;
     // Tab / Shift+Tab: the next or previous focusable widget of the focused
     // widget's root, or the first one of the top-most root that has one.
     void moveFocus(bool forward);
-    void focusLeaving(Widget* widget) override;
-    void restoreFocus(Widget* widget, bool marked) override;
+    void restoreFocus(Widget* widget, bool marked);
     bool isCtrlPressed() const;
-    bool isAltPressed() const override;
     bool isShiftPressed() const;
-    bool isMouseHoverWidget(Widget* widget) override;
-    bool isEventLoopShouldQuit() const override;
     // The colour depth the engine writes in: TrueColor, Colors256, Colors16
     // or Monochrome.
     ColorDepth getColorDepth() const;
@@ -137,8 +144,8 @@ public:
     // Message boxes: while `widget`, a root, waits for an answer, raising
     // another root puts it just below the widget, never above it; a root
     // pinned later (a box opened from a callback) may rise above it.
-    void pinRootWidget(Widget* widget) override;
-    void unpinRootWidget(Widget* widget) override;
+    void pinRootWidget(Widget* widget);
+    void unpinRootWidget(Widget* widget);
 
     // Implementation state lives behind this boundary (engine/tui_state.h).
     // The engine's own sources reach it through stateOf(); tests, benchmarks
@@ -148,8 +155,7 @@ public:
 private:
     friend State& stateOf(Tui& tui);
 
-    // Drops the widget from the roots, the focus, the pending deletes and the
-    // decoder's drag target.
+    // Drops the widget from the scene and the decoder.
     void forgetWidget(Widget* widget) override;
     void stopReader();
 

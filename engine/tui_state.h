@@ -19,6 +19,7 @@
 #include "engine/timer_queue.h"
 #include "engine/tui.h"
 #include "widgets/listener_list.h"
+#include "widgets/scene.h"
 
 namespace vellum {
 
@@ -40,15 +41,9 @@ struct Tui::State {
     Canvas* canvas = nullptr;
     // The last frame's canvas, kept for the next frame of the same size.
     std::unique_ptr<Canvas> spareCanvas;
-    std::vector<Widget*> rootWidgets;
-    // What deleteWidgetLater recorded. Nothing empties it in a turn: the
-    // engine owns no widget, so it never deletes one (whoever owns the widget
-    // does: C++ code, or Python dropping its last reference). An entry leaves
-    // only when its widget is destroyed (forgetWidget); the rest go with the
-    // engine.
-    std::vector<Widget*> pendingDeletes;
-    Widget* focusedWidget = nullptr;
-    bool focusByKeyboard = false;
+    // The roots, their stacking, the focus and what deleteWidgetLater
+    // recorded (the engine owns no widget, so it never deletes one).
+    Scene scene;
     std::atomic<bool> quitRequested{false};
 
     InputQueue inputQueue;
@@ -66,8 +61,6 @@ struct Tui::State {
     std::function<void()> betweenTurns;
     std::function<void(const std::function<void()>&)> waitWrapper;
     std::function<void()> signalCheck;
-    // Roots that stay above the roots below them (waiting message boxes).
-    std::vector<Widget*> pinnedRoots;
 
     InputDecoder decoder;
     FrameStatistics statistics;

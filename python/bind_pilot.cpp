@@ -10,7 +10,6 @@
 #include "console/input_reader.h"
 #include "console/screen_model.h"
 #include "console/virtual_device.h"
-#include "core/animation_clock.h"
 #include "engine/engine_clock.h"
 #include "engine/tui.h"
 #include "python/bindings.h"
@@ -78,11 +77,9 @@ public:
         EngineClock clock;
         clock.now = [time] { return time->now; };
         clock.steady = [time] { return time->now; };  // timers follow the test time too
+        // The frame pacing does not sleep. Widgets read the engine's steady
+        // clock (a text cursor's blink), so this one clock is all they see.
         clock.sleep = [time](int64_t) { paced(*time); };
-        // The frame pacing does not sleep; the animation clock (a text
-        // cursor's blink) reads the same test time.
-        AnimationClock::setSource(
-            [time] { return AnimationClock::TimePoint(std::chrono::milliseconds(time->now)); });
 
         // Never the environment's depth: a test draws the same screen on
         // every machine.
@@ -96,8 +93,6 @@ public:
         engine_->init();
         screen_.setGlyphWidths(engine_->getRadioBtnPrintWidth(), engine_->getArrowBtnPrintWidth());
     }
-
-    ~PilotConsole() { AnimationClock::setSource({}); }
 
     py::object tui() const { return tui_; }
 

@@ -71,6 +71,9 @@ void registerWidget(py::module_& m) {
              "Set whether Tab and Shift+Tab stop at this widget")
         .def("isFocusable", &Widget::isFocusable,
              "Check whether Tab and Shift+Tab stop at this widget")
+        .def("setEnabled", &Widget::setEnabled, py::arg("enabled"), EngineGuard(),
+             "Enable or disable the widget: a disabled one takes no input and no focus")
+        .def("isEnabled", &Widget::isEnabled, "Check whether the widget takes input")
         .def("getVerticalSizePolicy", &Widget::getVerticalSizePolicy, EngineGuard(),
              "Get vertical size policy")
         .def("getHorizontalSizePolicy", &Widget::getHorizontalSizePolicy, EngineGuard(),
@@ -134,6 +137,13 @@ void registerWidget(py::module_& m) {
             },
             py::arg("callback"), EngineGuard(),
             "Register keyboard event callback: callback(KeyboardEvent)")
+        .def(
+            "on_focus_changed",
+            [](Widget& self, const std::optional<py::function>& callback) {
+                return listen(self, "focusChanged", makeFlagCallback(callback, ownerKey(self)));
+            },
+            py::arg("callback"), EngineGuard(),
+            "Register focus changed callback: callback(hasFocus)")
         .def("removeEventListener", &Widget::removeEventListener, py::arg("eventName"),
              py::arg("listenerId"), EngineGuard(), "Remove an event listener by name and ID");
 }

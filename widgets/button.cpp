@@ -7,6 +7,7 @@
 #include "core/key.h"
 #include "core/utf8.h"
 #include "widgets/painter.h"
+#include "widgets/scene.h"
 #include "widgets/widget_host.h"
 
 namespace vellum {
@@ -33,7 +34,7 @@ void Button::draw() {
     painter.drawText(Rect(static_cast<int16_t>(x), static_cast<int16_t>(y),
                           static_cast<int16_t>(w - x), static_cast<int16_t>(h - y)),
                      shown, Color(255, 255, 255));
-    if (host != nullptr && host->hasFocusMark(this) && w >= 2) {
+    if (host != nullptr && host->scene().hasFocusMark(this) && w >= 2) {
         painter.drawText(Rect(0, static_cast<int16_t>(y), 1, 1), "[", Color(255, 255, 255));
         painter.drawText(Rect(static_cast<int16_t>(w - 1), static_cast<int16_t>(y), 1, 1), "]",
                          Color(255, 255, 255));

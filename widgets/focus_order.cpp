@@ -25,7 +25,7 @@ bool inSubtreeOf(const Widget* widget, const Widget* top) {
 
 std::vector<Widget*> focusOrder(Widget* root) {
     std::vector<Widget*> order;
-    if (root == nullptr || !root->isVisible()) return order;
+    if (root == nullptr || !root->isVisible() || !root->isEnabled()) return order;
     // Pre-order, children in their list order: the order draw() visits them.
     std::vector<std::pair<Widget*, int>> pending{{root, 0}};
     while (!pending.empty()) {
@@ -35,7 +35,7 @@ std::vector<Widget*> focusOrder(Widget* root) {
         if (depth >= kMaxDepth) continue;
         const std::vector<Widget*>& children = widget->getChildren();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if ((*it)->isVisible()) pending.emplace_back(*it, depth + 1);
+            if ((*it)->isVisible() && (*it)->isEnabled()) pending.emplace_back(*it, depth + 1);
         }
     }
     return order;

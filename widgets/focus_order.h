@@ -7,7 +7,8 @@ namespace vellum {
 class Widget;
 
 // The order in which the keyboard moves the focus: the focusable shown
-// widgets under a root (the root included), in the order they are drawn.
+// widgets under a root (the root included), in the order they are drawn; a
+// disabled widget and what it holds are left out.
 std::vector<Widget*> focusOrder(Widget* root);
 
 // The root widget above a widget: the last one up the parent chain.

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/animation_clock.h"
 #include "core/key.h"
 #include "core/utf8.h"
 #include "widgets/painter.h"
+#include "widgets/scene.h"
 #include "widgets/widget_host.h"
 
 namespace vellum {
@@ -18,12 +18,9 @@ LineTextInput::LineTextInput(Widget* parent) : Widget(parent) {
 
 LineTextInput::~LineTextInput() = default;
 
-void LineTextInput::setClock(Clock clock) {
-    clock_ = std::move(clock);
-}
-
-std::chrono::steady_clock::time_point LineTextInput::now_() const {
-    return clock_ ? clock_() : AnimationClock::now();
+int64_t LineTextInput::now_() {
+    const WidgetHost* host = WidgetHost::current();
+    return host != nullptr ? host->now() : 0;
 }
 
 void LineTextInput::restartBlink_() {
@@ -125,6 +122,9 @@ EventProcessResult LineTextInput::keyboardEvent(const KeyboardEvent& event) {
         if (!guard.alive()) return EventProcessResult::Finished;
     } else if (event.eventType == KeyboardEventType::SpecialInput) {
         typedText.stopTyping();
+        // Tab goes on up, so that the focus can move from the field.
+        if (isFocusTab(event.virtualKeyCode, event.keyChar, event.ctrlPressed, event.altPressed))
+            return EventProcessResult::PassDown;
         restartBlink_();
         if (editKey_(event) && !guard.alive()) return EventProcessResult::Finished;
     } else {
@@ -251,7 +251,7 @@ void LineTextInput::draw() {
     Rect g = geometry();
     Painter painter(*this);
     WidgetHost* host = WidgetHost::current();
-    const uint8_t field = host != nullptr && host->hasFocusMark(this) ? 255 : 200;
+    const uint8_t field = host != nullptr && host->scene().hasFocusMark(this) ? 255 : 200;
     painter.fill(Rect(0, 0, g.width, g.height), Color(field, field, field));
 
     int count = static_cast<int>(chars.size());
@@ -260,7 +260,7 @@ void LineTextInput::draw() {
     painter.drawText(Rect(0, 0, g.width, 1), shown, Color(0, 0, 0));
 
     auto now = now_();
-    if (host != nullptr && host->getFocusedWidget() == this) {
+    if (host != nullptr && host->scene().focused() == this) {
         if (now - lastBlinkToggle >= kBlinkPeriod) {
             cursorShown = !cursorShown;
             lastBlinkToggle = now;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <any>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,7 +31,6 @@ namespace vellum {
 class LineTextInput : public Widget, public PasteTarget {
 public:
     using TextChangedCallback = TypedText::TextChangedCallback;
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     explicit LineTextInput(Widget* parent = nullptr);
     ~LineTextInput() override;
@@ -56,14 +54,11 @@ public:
     int getScrollOffset() const { return scrollOffset; }
     const std::vector<Utf8Char>& getChars() const { return chars; }
 
-    // The blink reads this clock; tests substitute their own.
-    void setClock(Clock clock);
-
 protected:
     std::vector<Utf8Char> chars;
     int cursor = 0;
     int scrollOffset = 0;
-    std::chrono::steady_clock::time_point lastBlinkToggle;
+    int64_t lastBlinkToggle = 0;  // host milliseconds
     bool cursorShown = true;
     // Tells when a character typed byte by byte is whole; the "textChanged"
     // callbacks.
@@ -72,18 +67,17 @@ protected:
 private:
     // Pushes the last toggle far enough back that the next focused frame
     // toggles at once and so starts with the cursor visible.
-    static constexpr std::chrono::nanoseconds kLongAgo{9'999'000'000};
-    static constexpr std::chrono::nanoseconds kBlinkPeriod{500'000'000};
+    static constexpr int64_t kLongAgo = 9'999;
+    static constexpr int64_t kBlinkPeriod = 500;
 
-    std::chrono::steady_clock::time_point now_() const;
+    // The host's time; a widget drawn without a host does not blink.
+    static int64_t now_();
     void restartBlink_();
     void notifyTextChanged_();
     bool joinsPrevious(int index) const;
     // Cursor movement and deletion keys; true when the text changed (the
     // text-changed callbacks have run and may have destroyed the field).
     bool editKey_(const KeyboardEvent& event);
-
-    Clock clock_;
 };
 
 }  // namespace vellum

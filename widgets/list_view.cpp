@@ -8,6 +8,7 @@
 #include "core/key.h"
 #include "core/utf8.h"
 #include "widgets/painter.h"
+#include "widgets/scene.h"
 #include "widgets/scroll_bar.h"
 #include "widgets/widget_host.h"
 
@@ -247,7 +248,7 @@ void ListView::draw() {
     const int textWidth = std::max(g.width - (bar ? scroll_bar::kWidth : 0), 0);
     painter.fill(Rect(0, 0, g.width, g.height), kBackground);
     WidgetHost* host = WidgetHost::current();
-    const bool marked = host != nullptr && host->hasFocusMark(this);
+    const bool marked = host != nullptr && host->scene().hasFocusMark(this);
 
     // Only the rows in view are touched: the cost of a frame does not depend
     // on how many items there are.

@@ -15,6 +15,7 @@
 #include "widgets/horizontal_layout_widget.h"
 #include "widgets/label.h"
 #include "widgets/maximize_container_widget.h"
+#include "widgets/scene.h"
 #include "widgets/vertical_layout_widget.h"
 #include "widgets/widget_host.h"
 #include "widgets/window.h"
@@ -98,10 +99,10 @@ int MessageBoxWindow::exec(const std::string& title, const std::string& message,
         WidgetHost* host;
         Widget* window;
         ~Pin() {
-            if (WidgetHost::current() == host) host->unpinRootWidget(window);
+            if (WidgetHost::current() == host) host->scene().unpin(window);
         }
     } pin{host, &window};
-    host->pinRootWidget(&window);
+    host->scene().pin(&window);
 
     MaximizeContainerWidget container(&window);
     container.setMaximize(true, true);
@@ -176,10 +177,10 @@ int MessageBoxWindow::exec(const std::string& title, const std::string& message,
             if (current == nullptr) return;
             const auto n = static_cast<long>(buttonWidgets.size());
             long at =
-                std::find(buttonWidgets.begin(), buttonWidgets.end(), current->getFocusedWidget()) -
+                std::find(buttonWidgets.begin(), buttonWidgets.end(), current->scene().focused()) -
                 buttonWidgets.begin();
             at = at == n ? 0 : ((left ? at - 1 : at + 1) % n + n) % n;
-            current->focusWidgetByKeyboard(buttonWidgets[size_t(at)]);
+            current->scene().focusByKeyboard(buttonWidgets[size_t(at)]);
         }));
 
     // A click inside the box focuses what it hits, and that focus goes with
@@ -195,11 +196,11 @@ int MessageBoxWindow::exec(const std::string& title, const std::string& message,
     // The box takes the focus while it waits, so the key that answers it goes
     // to its buttons, and gives it back afterwards: the Enter that answers it
     // never reaches the button that opened it.
-    Widget* previous = host->getFocusedWidget();
-    const bool previousMarked = host->hasFocusMark(previous);
+    Widget* previous = host->scene().focused();
+    const bool previousMarked = host->scene().hasFocusMark(previous);
     std::optional<Widget::LifeGuard> previousAlive;
     if (previous != nullptr) previousAlive.emplace(*previous);
-    host->focusWidget(buttonWidgets.empty() ? static_cast<Widget*>(&window) : buttonWidgets[0]);
+    host->scene().focus(buttonWidgets.empty() ? static_cast<Widget*>(&window) : buttonWidgets[0]);
     for (size_t i = 0; i < buttonWidgets.size(); ++i) {
         int chosen = int(i) + 1;
         buttonWidgets[i]->addEventListener(
@@ -212,8 +213,8 @@ int MessageBoxWindow::exec(const std::string& title, const std::string& message,
         host->processEvents();
     }
     if (WidgetHost::current() == host && !clicked) {
-        host->restoreFocus(previousAlive && previousAlive->alive() ? previous : nullptr,
-                           previousMarked);
+        host->scene().restoreFocus(previousAlive && previousAlive->alive() ? previous : nullptr,
+                                   previousMarked);
     }
     return result - 1;
 }

@@ -7,6 +7,7 @@
 
 #include "core/utf8.h"
 #include "widgets/painter.h"
+#include "widgets/scene.h"
 #include "widgets/widget_host.h"
 
 namespace vellum {
@@ -90,7 +91,7 @@ void ProgressBar::draw() {
     Painter painter(*this);
     const Rect g = geometry();
     WidgetHost* host = WidgetHost::current();
-    const bool marked = host != nullptr && host->hasFocusMark(this);
+    const bool marked = host != nullptr && host->scene().hasFocusMark(this);
     painter.fill(Rect(0, 0, g.width, g.height), marked ? kFocusTrack : kTrack);
     const int64_t eighths = filledEighths(g.width);
     const auto filled = static_cast<int16_t>(eighths / 8);

@@ -9,6 +9,7 @@
 #include "core/utf8.h"
 #include "core/utf8_char.h"
 #include "widgets/painter.h"
+#include "widgets/scene.h"
 #include "widgets/scroll_bar.h"
 #include "widgets/widget_host.h"
 
@@ -115,6 +116,35 @@ void ScrollWidget::scrollToBottom() {
     clampOffsets();
 }
 
+namespace {
+
+// The offset that shows [start, start + length) in `visible` cells. A span
+// longer than the view that already fills it stays; otherwise the nearer
+// edge comes into view.
+int offsetShowing(int offset, int start, int length, int visible) {
+    const int end = start + length;
+    if (length >= visible) {
+        if (start <= offset && end >= offset + visible) return offset;
+        return start > offset ? start : end - visible;
+    }
+    if (end > offset + visible) offset = end - visible;
+    if (start < offset) offset = start;
+    return offset;
+}
+
+}  // namespace
+
+void ScrollWidget::scrollIntoView(const Rect& area) {
+    const Rect g = geometry();
+    if (verticalScrollable)
+        verticalOffset = offsetShowing(verticalOffset, area.y, area.height,
+                                       std::max(g.height - horizontalBarHeight_(), 1));
+    if (horizontalScrollable)
+        horizontalOffset = offsetShowing(horizontalOffset, area.x, area.width,
+                                         std::max(g.width - verticalBarWidth_(), 1));
+    clampOffsets();
+}
+
 void ScrollWidget::clampOffsets() {
     Rect g = geometry();
     int maxHorizontal = contentWidth_() + verticalBarWidth_() - g.width;
@@ -140,7 +170,7 @@ Rect ScrollWidget::getChildDrawableArea(Widget*) const {
 EventProcessResult ScrollWidget::keyboardEvent(const KeyboardEvent& event) {
     WidgetHost* host = WidgetHost::current();
     if (event.eventType != KeyboardEventType::KeyDown || host == nullptr ||
-        !host->hasFocusMark(this))
+        !host->scene().hasFocusMark(this))
         return EventProcessResult::PassDown;
     const int page = std::max(geometry().height - horizontalBarHeight_() - 1, 1);
     const int32_t key = event.virtualKeyCode;
@@ -175,7 +205,7 @@ void ScrollWidget::draw() {
     const BarLayout bars = barLayout(geometry(), verticalBarWidth_(), horizontalBarHeight_());
     WidgetHost* host = WidgetHost::current();
     const Color& thumbColor =
-        host != nullptr && host->hasFocusMark(this) ? kFocusThumbColor : kThumbColor;
+        host != nullptr && host->scene().hasFocusMark(this) ? kFocusThumbColor : kThumbColor;
 
     if (verticalScrollable) {
         const int content = contentHeight_();

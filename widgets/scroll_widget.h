@@ -23,6 +23,11 @@ public:
     void setScrollable(bool vertical, bool horizontal);
     void setOffsets(int verticalOffset, int horizontalOffset);
     void scrollToBottom();
+    // Moves the offsets as little as needs be for `area`, in the children's
+    // coordinates, to lie in view (its nearer edge when it does not
+    // fit and does not fill the view); a widget inside that takes the focus
+    // is brought into view so.
+    void scrollIntoView(const Rect& area);
     void clampOffsets();
 
     int getVerticalOffset() const { return verticalOffset; }

@@ -6,6 +6,7 @@
 #include "core/key.h"
 #include "core/utf8.h"
 #include "widgets/painter.h"
+#include "widgets/scene.h"
 #include "widgets/scroll_bar.h"
 #include "widgets/widget_host.h"
 
@@ -358,6 +359,9 @@ EventProcessResult TextArea::keyboardEvent(const KeyboardEvent& event) {
         return EventProcessResult::Finished;
     }
     if (event.eventType == KeyboardEventType::SpecialInput) {
+        // Tab goes on up, so that the focus can move from the text.
+        if (isFocusTab(event.virtualKeyCode, event.keyChar, event.ctrlPressed, event.altPressed))
+            return EventProcessResult::PassDown;
         editKey_(event);
         return EventProcessResult::Finished;
     }
@@ -428,8 +432,8 @@ void TextArea::draw() {
     const int h = g.height;
     const int w = textWidth_();
     WidgetHost* host = WidgetHost::current();
-    const bool focused = host != nullptr && host->getFocusedWidget() == this;
-    const bool marked = host != nullptr && host->hasFocusMark(this);
+    const bool focused = host != nullptr && host->scene().focused() == this;
+    const bool marked = host != nullptr && host->scene().hasFocusMark(this);
     painter.fill(Rect(0, 0, g.width, g.height), marked ? kFieldMarked : kField);
 
     const std::vector<Row>& rows = rows_();

@@ -6,6 +6,7 @@
 #include "core/utf8.h"
 #include "widgets/button.h"
 #include "widgets/painter.h"
+#include "widgets/scene.h"
 #include "widgets/widget_host.h"
 
 namespace vellum {
@@ -49,7 +50,7 @@ EventProcessResult ToggleWidget::keyboardEvent(const KeyboardEvent& event) {
 
 void ToggleWidget::drawFocusMark(Painter& painter, int32_t x, int32_t width) {
     WidgetHost* host = WidgetHost::current();
-    if (host == nullptr || !host->hasFocusMark(this)) return;
+    if (host == nullptr || !host->scene().hasFocusMark(this)) return;
     // Per character: reversing a wide character reverses both its halves.
     for (const Utf8Char& c : getUtf8Chars(text)) {
         if (x >= width) break;

@@ -1,6 +1,7 @@
 #include "widgets/widget.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <stdexcept>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "widgets/painter.h"
 #include "widgets/placement.h"
+#include "widgets/scene.h"
 #include "widgets/widget_host.h"
 
 namespace vellum {
@@ -24,6 +26,8 @@ const char* const kMouseCallbackExpected =
     "回调函数类型错误，期望 std::function<void(const MouseEvent&)>";
 const char* const kKeyboardCallbackExpected =
     "回调函数类型错误，期望 std::function<void(const KeyboardEvent&)>";
+constexpr std::string_view kFocusChangedEventName = "focusChanged";
+const char* const kFocusCallbackExpected = "回调函数类型错误，期望 std::function<void(bool)>";
 // A widget drawn or hit-tested inside itself would recurse without end.
 const char* const kCycle = "控件不能成为它自身或其后代控件的子控件";
 
@@ -101,6 +105,7 @@ Widget::~Widget() {
     // Not only the current host: one that is no longer current may still
     // list this widget, and there may be no current host at all.
     WidgetHost::forgetEverywhere(this);
+    treeChanged();
     for (Widget* container : listedIn_) {
         eraseFirst(container->children, this);
         ++container->childrenVersion_;
@@ -160,7 +165,44 @@ void Widget::detachFrom(Widget* container) {
 
 namespace {
 uint64_t cycleVisits = 0;
+// Widgets change on any thread between turns, so the count is atomic; its
+// order against other memory does not matter.
+std::atomic<uint64_t> generation{0};
+
+// Whether the focus of the current host lies in this widget's subtree.
+bool holdsFocus(const Widget* widget, WidgetHost* host) {
+    if (host == nullptr) return false;
+    const Widget* w = host->scene().focused();
+    for (int depth = 0; w != nullptr && depth <= kMaxTreeDepth; ++depth, w = w->getParent()) {
+        if (w == widget) return true;
+    }
+    return false;
+}
 }  // namespace
+
+uint64_t Widget::treeGeneration() {
+    return generation.load(std::memory_order_relaxed);
+}
+
+void Widget::treeChanged() {
+    generation.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Widget::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    treeChanged();
+    WidgetHost* host = WidgetHost::current();
+    if (!enabled && holdsFocus(this, host)) host->scene().focusLeaving(this);
+}
+
+int32_t Widget::on_focus_changed(FocusChangedCallback callback) {
+    return focusChangedListeners.add(std::move(callback));
+}
+
+void Widget::announceFocus(bool focused) {
+    focusChangedListeners.call(focused);
+}
 
 // Whether listing this widget in container's children would close a cycle:
 // true when this widget is container itself or lists it somewhere below,
@@ -215,6 +257,7 @@ void Widget::setGeometry(const Rect& newGeometry) {
         if (!(newGeometry == geometryRect)) markPendingUpwards(parent);
     }
     geometryRect = newGeometry;
+    treeChanged();
 }
 
 Rect Widget::getChildDrawableArea(Widget* /*childWidget*/) const {
@@ -249,6 +292,11 @@ int32_t Widget::addEventListener(const std::string& eventName, std::any callback
         if (fn == nullptr) throw std::invalid_argument(kKeyboardCallbackExpected);
         return keyboardEventListeners.add(std::move(*fn));
     }
+    if (eventName == kFocusChangedEventName) {
+        auto* fn = std::any_cast<FocusChangedCallback>(&callback);
+        if (fn == nullptr) throw std::invalid_argument(kFocusCallbackExpected);
+        return focusChangedListeners.add(std::move(*fn));
+    }
     throw std::invalid_argument(kUnsupportedEvent);
 }
 
@@ -257,6 +305,8 @@ void Widget::removeEventListener(const std::string& eventName, int32_t listenerI
         list->remove(listenerId);
     } else if (eventName == kKeyboardEventName) {
         keyboardEventListeners.remove(listenerId);
+    } else if (eventName == kFocusChangedEventName) {
+        focusChangedListeners.remove(listenerId);
     } else {
         throw std::invalid_argument(kUnsupportedEvent);
     }
@@ -288,14 +338,16 @@ EventProcessResult Widget::keyboardEvent(const KeyboardEvent& event) {
 }
 
 void Widget::hide() {
-    // While still shown, so the focus can move on from its place in the order.
+    // While still shown, so the focus can move on from its place in the
+    // order; the focus anywhere inside goes as the widget's own would.
     WidgetHost* host = WidgetHost::current();
-    if (host != nullptr && host->getFocusedWidget() == this) host->focusLeaving(this);
+    if (holdsFocus(this, host)) host->scene().focusLeaving(this);
     visible = false;
+    treeChanged();
     if (parent != nullptr) {
         detachFrom(parent);
     } else if (host != nullptr) {
-        host->removeRootWidget(this);
+        host->scene().remove(this);
     }
 }
 
@@ -385,10 +437,11 @@ void Widget::setParent(Widget* newParent) {
     if (!guard.alive()) return;
     adoptBy(newParent);
     visible = true;
+    treeChanged();
     if (parent != nullptr) {
         attachTo(parent);
     } else if (WidgetHost* host = WidgetHost::current()) {
-        host->addRootWidget(this);
+        host->scene().addRoot(this);
     }
 }
 
@@ -396,6 +449,7 @@ void Widget::addChild(Widget* child) {
     if (child == nullptr || contains(children, child)) return;
     if (child->closesCycleUnder(this)) throw std::invalid_argument(kCycle);
     child->attachTo(this);
+    treeChanged();
 }
 
 bool Widget::stillLists(const Widget* child, uint64_t version) const {
@@ -404,6 +458,7 @@ bool Widget::stillLists(const Widget* child, uint64_t version) const {
 
 void Widget::removeChild(Widget* child) {
     if (child != nullptr) child->detachFrom(this);
+    treeChanged();
 }
 
 void Widget::setBackgroundColor(const Color& color) {
@@ -416,7 +471,7 @@ void Widget::disableBackgroundColor() {
 }
 
 void Widget::deleteLater() {
-    if (WidgetHost* host = WidgetHost::current()) host->deleteWidgetLater(this);
+    if (WidgetHost* host = WidgetHost::current()) host->scene().deleteLater(this);
 }
 
 void Widget::show() {
@@ -424,10 +479,11 @@ void Widget::show() {
         throw std::invalid_argument(kCycle);
     }
     visible = true;
+    treeChanged();
     if (parent != nullptr) {
         attachTo(parent);
     } else if (WidgetHost* host = WidgetHost::current()) {
-        host->addRootWidget(this);
+        host->scene().addRoot(this);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,24 @@ public:
     // Whether Tab and Shift+Tab stop at this widget. Clicks focus any widget.
     void setFocusable(bool newFocusable) { focusable = newFocusable; }
     bool isFocusable() const { return focusable; }
+    // A disabled widget (and what it holds) takes no input: no clicks, no
+    // keys, no focus, no place in the Tab order. The classic look does not
+    // change; a theme that dims disabled widgets reads isEnabled().
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return enabled_; }
+
+    // Focus in (true) and out (false), as the host's scene moves it; the
+    // listeners hear it under the name "focusChanged".
+    using FocusChangedCallback = std::function<void(bool)>;
+    int32_t on_focus_changed(FocusChangedCallback callback);
+    // The scene tells the widget it gained or lost the focus.
+    void announceFocus(bool focused);
+
+    // Counts every change that can move what a point hits (show, hide,
+    // destroy, geometry, children, enabling, stacking): an input record's hit
+    // path stays good while it reads the same.
+    static uint64_t treeGeneration();
+    static void treeChanged();
 
     // Tells the layouts above that sizeHint's answer may have changed: they
     // arrange again at their next draw.
@@ -144,6 +163,7 @@ protected:
     ListenerList<void(const MouseEvent&)> mouseMovedListeners;
     ListenerList<void(const MouseEvent&)> mouseDragListeners;
     ListenerList<void(const KeyboardEvent&)> keyboardEventListeners;
+    ListenerList<void(bool)> focusChangedListeners;
     bool visible = false;
     SizePolicy verticalPolicy = SizePolicy::Fixed;
     SizePolicy horizontalPolicy = SizePolicy::Fixed;
@@ -180,6 +200,7 @@ private:
     bool sizeChosen_ = false;
     bool layoutPending_ = true;
     ScreenPlacement screenPlacement_ = ScreenPlacement::Free;
+    bool enabled_ = true;
 };
 
 // Tells a caller whether a widget survived a call that can run user code (a

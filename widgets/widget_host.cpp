@@ -1,6 +1,7 @@
 #include "widgets/widget_host.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vellum {
 

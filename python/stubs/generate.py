@@ -36,7 +36,7 @@ CALLBACKS = {
     "on_mouse_event": "[MouseEvent]", "on_mouse_clicked": "[MouseEvent]",
     "on_mouse_moved": "[MouseEvent]", "on_mouse_drag": "[MouseEvent]",
     "on_keyboard_event": "[KeyboardEvent]",
-    "on_text_changed": "[str]", "on_checked_changed": "[bool]",
+    "on_text_changed": "[str]", "on_checked_changed": "[bool]", "on_focus_changed": "[bool]",
     "on_selection_changed": "[int]", "on_item_activated": "[int]",
 }
 

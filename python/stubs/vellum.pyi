@@ -793,6 +793,10 @@ class Widget:
         """
         Hide the widget
         """
+    def isEnabled(self) -> bool:
+        """
+        Check whether the widget takes input
+        """
     def isFillScreen(self) -> bool:
         """
         Check whether the widget fills the screen
@@ -812,6 +816,10 @@ class Widget:
     def mouseEvent(self, event: MouseEvent) -> EventProcessResult:
         """
         Handle mouse event (override in Python subclass)
+        """
+    def on_focus_changed(self, callback: collections.abc.Callable[[bool], object] | None) -> int:
+        """
+        Register focus changed callback: callback(hasFocus)
         """
     def on_keyboard_event(self, callback: collections.abc.Callable[[KeyboardEvent], object] | None) -> int:
         """
@@ -844,6 +852,10 @@ class Widget:
     def setBackgroundColor(self, color: Color) -> None:
         """
         Set background color
+        """
+    def setEnabled(self, enabled: bool) -> None:
+        """
+        Enable or disable the widget: a disabled one takes no input and no focus
         """
     def setFillScreen(self, fill: bool) -> None:
         """

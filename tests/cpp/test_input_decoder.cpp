@@ -7,6 +7,7 @@
 #include "support/event_log.h"
 #include "support/screen_harness.h"
 #include "widgets/placement.h"
+#include "widgets/scroll_widget.h"
 
 namespace vellum {
 namespace {
@@ -279,7 +280,7 @@ public:
     }
 };
 
-TEST(HitTest, FollowsTheDrawableAreaWithoutClippingToIt) {
+TEST(HitTest, FollowsTheDrawableAreaAndItsClip) {
     ScreenHarness h(40, 16);
     Log log;
     Inset c(log, "C");
@@ -293,16 +294,76 @@ TEST(HitTest, FollowsTheDrawableAreaWithoutClippingToIt) {
     EXPECT_EQ(hitTest(2, 7), &c);
     EXPECT_EQ(hitTest(1, 2, &c), &k);
     EXPECT_EQ(hitTest(0, 0, &c), nullptr);
-    // A child below the area's last row, yet inside the container, is still found there.
+    // A child below the area's last row is not drawn there, so the container
+    // is what a click there reaches.
     k.setGeometry(Rect(0, 3, 3, 1));
-    EXPECT_EQ(hitTest(3, 12), &k);
+    EXPECT_EQ(hitTest(3, 12), &c);
     EXPECT_EQ(hitTest(39, 15), nullptr);
 
     h.move(4, 12);
     h.click(4, 12);
     h.pump();
-    EXPECT_EQ(log, (Log{"K Move 1,0", "K All 1,0", "K LeftButtonDown 1,0", "K All 1,0",
-                        "K Click 1,0", "K LeftButtonUp 1,0", "K All 1,0"}));
+    EXPECT_EQ(log, (Log{"C Move 2,5", "C All 2,5", "C LeftButtonDown 2,5", "C All 2,5",
+                        "C Click 2,5", "C LeftButtonUp 2,5", "C All 2,5"}));
+}
+
+// Clicks where a child's rectangle reaches but its drawing is cut away: the
+// click goes to what is drawn there (a scroll bar, the widget beside), and
+// the child hears nothing.
+TEST(HitTest, ClicksOnClippedChildrenReachWhatIsDrawnThere) {
+    // O at (0, 8) 14 x 7 holds the scroll widget at (4, 8) 10 x 5: content in
+    // x 4-11, y 8-11; the vertical bar in x 12-13 (down arrow on row 12), the
+    // horizontal bar on row 12 (left arrow in x 4-5).
+    struct Case {
+        const char* what;
+        int horizontalOffset;
+        Rect child;  // in the scroll widget's content
+        int16_t x, y;
+        const char* heard;                 // the logging widget the click reached, or ""
+        std::pair<int, int> offsetsAfter;  // (vertical, horizontal)
+    };
+    const Case cases[] = {
+        {"down arrow over a wider child", 0, Rect(0, 0, 20, 8), 12, 12, "", {3, 0}},
+        {"the same child where it is drawn", 0, Rect(0, 0, 20, 8), 6, 9, "K", {0, 0}},
+        {"beside a child scrolled past the left edge", 6, Rect(0, 1, 4, 1), 2, 9, "O", {0, 6}},
+        {"the drawn rest of a child scrolled left", 2, Rect(0, 1, 4, 1), 5, 9, "K", {0, 0}},
+        {"left arrow over a child in the bar row", 2, Rect(0, 4, 4, 1), 5, 12, "", {0, 0}},
+    };
+    for (const Case& c : cases) {
+        ScreenHarness h(40, 20);
+        Log log;
+        LoggingWidget outer(log, "O");
+        outer.setGeometry(Rect(0, 8, 14, 7));
+        ScrollWidget scroller(&outer);
+        scroller.setGeometry(Rect(4, 0, 10, 5));
+        Widget filler(&scroller);  // content to scroll over
+        filler.setGeometry(Rect(0, 0, 30, 20));
+        LoggingWidget child(log, "K", &scroller);
+        child.setGeometry(c.child);
+        outer.show();
+        scroller.show();
+        filler.show();
+        child.show();
+        scroller.setScrollable(true, true);
+        scroller.setOffsets(0, c.horizontalOffset);
+        h.pump();
+        h.click(c.x, c.y);
+        h.pump();
+        // The click itself reached `heard` alone (the scroll widget passes
+        // other events on to O); the child heard nothing unless it was hit.
+        std::vector<std::string> clickedBy;
+        bool childHeard = false;
+        for (const std::string& event : log) {
+            if (event.find(" Click ") != std::string::npos) clickedBy.push_back(event.substr(0, 1));
+            childHeard = childHeard || event.rfind("K ", 0) == 0;
+        }
+        const std::string heard = c.heard;
+        EXPECT_EQ(clickedBy, heard.empty() ? std::vector<std::string>{} : std::vector{heard})
+            << c.what;
+        EXPECT_EQ(childHeard, heard == "K") << c.what;
+        EXPECT_EQ(h.tui().getFocusedWidget() == &child, std::string(c.heard) == "K") << c.what;
+        EXPECT_EQ(scroller.getOffsets(), c.offsetsAfter) << c.what;
+    }
 }
 
 // A widget that destroys itself when it receives a chosen kind of event and

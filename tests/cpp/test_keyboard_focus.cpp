@@ -11,6 +11,7 @@
 #include "widgets/label.h"
 #include "widgets/line_text_input.h"
 #include "widgets/radio_button.h"
+#include "widgets/scroll_widget.h"
 
 namespace vellum {
 namespace {
@@ -143,23 +144,36 @@ TEST_F(FocusTest, ATabSomeWidgetTakesDoesNotMoveTheFocus) {
                                                            KeyboardEventType::KeyUp}));
 }
 
-TEST_F(FocusTest, AMovedTabIsNotDeliveredAsInput) {
+// Tab reaches the focused widget as a key and as its input; the focus moves
+// only when the input comes back to the root untaken.
+TEST_F(FocusTest, TabIsDeliveredAsInputAndMovesTheFocusOnlyWhenNoWidgetTakesIt) {
     struct Recorder : Widget {
         using Widget::Widget;
+        bool takesTab = false;
         std::vector<KeyboardEventType> seen;
         EventProcessResult keyboardEvent(const KeyboardEvent& event) override {
             seen.push_back(event.eventType);
-            return EventProcessResult::PassDown;
+            const bool tabInput =
+                event.eventType == KeyboardEventType::SpecialInput && event.keyChar == '\t';
+            return takesTab && tabInput ? EventProcessResult::Finished
+                                        : EventProcessResult::PassDown;
         }
     };
-    Recorder first(&window);
-    first.setGeometry(Rect(30, 2, 2, 1));
-    first.setFocusable(true);
-    first.show();
-    h.tui().focusWidget(&first);
-    tab();
-    EXPECT_EQ(focused(), &input);
-    EXPECT_EQ(first.seen, (std::vector<KeyboardEventType>{KeyboardEventType::KeyDown}));
+    for (bool takesTab : {false, true}) {
+        Recorder first(&window);
+        first.takesTab = takesTab;
+        first.setGeometry(Rect(30, 2, 2, 1));
+        first.setFocusable(true);
+        first.show();
+        h.tui().focusWidget(&first);
+        tab();
+        EXPECT_EQ(focused(), takesTab ? static_cast<Widget*>(&first) : &input) << takesTab;
+        // The key's release goes where the focus is by then.
+        std::vector<KeyboardEventType> expected{KeyboardEventType::KeyDown,
+                                                KeyboardEventType::SpecialInput};
+        if (takesTab) expected.push_back(KeyboardEventType::KeyUp);
+        EXPECT_EQ(first.seen, expected) << takesTab;
+    }
 }
 
 TEST_F(FocusTest, OnlyKeyboardFocusIsMarked) {
@@ -262,6 +276,128 @@ TEST_F(FocusTest, TheLastFocusableWidgetHiddenLeavesNoFocus) {
     ASSERT_EQ(focused(), &button);
     button.hide();
     EXPECT_EQ(focused(), nullptr);
+}
+
+// Hiding a widget that holds the focus somewhere inside it takes the focus
+// away as hiding the focused widget itself does: keys never reach a field
+// that is not shown.
+TEST_F(FocusTest, HidingAnAncestorOfTheFocusMovesOrClearsIt) {
+    Widget box(&window);
+    box.setGeometry(Rect(30, 0, 8, 1));
+    LineTextInput inner(&box);
+    inner.setGeometry(Rect(0, 0, 8, 1));
+    box.show();
+    inner.show();
+    // By the keyboard: on to the next focusable widget outside the box.
+    h.tui().focusWidget(&radio);
+    tab();
+    ASSERT_EQ(focused(), &inner);
+    box.hide();
+    EXPECT_EQ(focused(), &input);
+    // By a click: cleared, and typing reaches no hidden field.
+    box.show();
+    h.pump();
+    h.click(31, 7);
+    h.pump();
+    ASSERT_EQ(focused(), &inner);
+    window.hide();
+    EXPECT_EQ(focused(), nullptr);
+    h.type("x");
+    h.pump();
+    EXPECT_EQ(inner.getText(), "");
+    EXPECT_EQ(input.getText(), "");
+}
+
+TEST_F(FocusTest, ADisabledWidgetTakesNoFocusAndNoInput) {
+    button.setEnabled(false);
+    EXPECT_FALSE(button.isEnabled());
+    std::vector<Widget*> seen;
+    for (int i = 0; i < 3; ++i) {
+        tab();
+        seen.push_back(focused());
+    }
+    EXPECT_EQ(seen, (std::vector<Widget*>{&input, &radio, &input}));
+    h.click(17, 7);
+    h.pump();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(focused(), &input);
+    h.tui().focusWidget(&button);
+    EXPECT_EQ(focused(), &input);
+    // Disabling the focused widget moves the focus on as hiding it does.
+    input.setEnabled(false);
+    EXPECT_EQ(focused(), &radio);
+    button.setEnabled(true);
+    h.click(17, 7);
+    h.pump();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(focused(), &button);
+}
+
+TEST_F(FocusTest, FocusChangesAreAnnouncedOutThenIn) {
+    std::vector<std::string> heard;
+    auto listen = [&heard](Widget& w, const std::string& name) {
+        return w.on_focus_changed(
+            [&heard, name](bool in) { heard.push_back(name + (in ? "+" : "-")); });
+    };
+    listen(input, "A");
+    const int32_t id = listen(button, "B");
+    tab();
+    tab();
+    h.tui().focusWidget(&button);  // no change: nothing said
+    h.tui().focusWidget(nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"A+", "A-", "B+", "B-"}));
+    button.removeEventListener("focusChanged", id);
+    heard.clear();
+    h.click(17, 7);
+    h.pump();
+    EXPECT_TRUE(heard.empty());
+    EXPECT_THROW(button.addEventListener("focusChanged", std::function<void(int)>()),
+                 std::invalid_argument);
+}
+
+// Typing into a field, then clicking a button whose handler gives the field
+// the focus back: the next keys go to the field.
+TEST_F(FocusTest, FocusGivenByAClickHandlerIsKeptEvenWhereItWas) {
+    button.addEventListener("buttonClicked",
+                            std::function<void()>([this] { h.tui().focusWidget(&input); }));
+    h.click(8, 7);
+    h.pump();
+    h.type("ab");
+    h.pump();
+    h.click(17, 7);
+    h.pump();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(focused(), &input);
+    h.type("c");
+    h.pump();
+    EXPECT_EQ(input.getText(), "abc");
+}
+
+TEST(FocusInScrollWidget, AWidgetTakingTheFocusIsScrolledIntoView) {
+    ScreenHarness h(40, 20);
+    ScrollWidget area;
+    area.setGeometry(Rect(0, 8, 20, 6));  // 18 x 6 cells of content in view
+    area.setScrollable(true, false);
+    Button top("top", &area);
+    top.setGeometry(Rect(0, 0, 5, 1));
+    Button low("low", &area);
+    low.setGeometry(Rect(0, 14, 5, 1));
+    area.show();
+    top.show();
+    low.show();
+    h.tui().focusWidgetByKeyboard(&top);
+    EXPECT_EQ(area.getVerticalOffset(), 0);
+    h.key(kTab, '\t');
+    h.pump();
+    ASSERT_EQ(h.tui().getFocusedWidget(), &low);
+    EXPECT_EQ(area.getVerticalOffset(), 9);  // row 14 is the view's last row
+    h.key(kTab, '\t');
+    h.pump();
+    ASSERT_EQ(h.tui().getFocusedWidget(), &area);
+    h.key(kTab, '\t');
+    h.pump();
+    ASSERT_EQ(h.tui().getFocusedWidget(), &top);
+    EXPECT_EQ(area.getVerticalOffset(), 0);
 }
 
 // --- text input editing keys ----------------------------------------------

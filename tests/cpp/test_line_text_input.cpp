@@ -13,7 +13,6 @@ namespace vellum {
 namespace {
 
 using Rows = std::vector<std::string>;
-using SteadyTime = std::chrono::steady_clock::time_point;
 
 constexpr int16_t kX = 4;
 constexpr int16_t kY = 8;
@@ -21,14 +20,13 @@ const Color kFieldGrey(200, 200, 200);
 const Color kBlack(0, 0, 0);
 
 // A field on screen at (kX, kY), focused by a real click, recording every
-// text it reports and reading a fake steady clock.
+// text it reports and reading the harness clock.
 class TextInputTest : public ::testing::Test {
 protected:
     void SetUp() override { placeField(10); }
 
     void placeField(int16_t width) {
         field.setGeometry(Rect(kX, kY, width, 1));
-        field.setClock([this] { return clockNow; });
         field.addEventListener("textChanged",
                                std::function<void(const std::string&)>(
                                    [this](const std::string& text) { reported.push_back(text); }));
@@ -43,7 +41,6 @@ protected:
     ScreenHarness h{40, 12};
     LineTextInput field;
     Rows reported;
-    SteadyTime clockNow{std::chrono::seconds(1000)};
 };
 
 TEST_F(TextInputTest, InsertsAtTheCursorAndNotifiesOncePerTypedKey) {
@@ -180,18 +177,18 @@ TEST_F(TextInputTest, TheCursorBlinksOnlyWhileFocused) {
     auto cursorDrawn = [&] { return h.cell(kX + 2, kY).bg == kBlack; };
     EXPECT_TRUE(cursorDrawn());
 
-    clockNow += std::chrono::milliseconds(499);
+    h.advanceClock(499);
     h.pump();
     EXPECT_TRUE(cursorDrawn());
-    clockNow += std::chrono::milliseconds(1);
+    h.advanceClock(1);
     h.pump();
     EXPECT_FALSE(cursorDrawn());
-    clockNow += std::chrono::milliseconds(500);
+    h.advanceClock(500);
     h.pump();
     EXPECT_TRUE(cursorDrawn());
 
     // Any key restarts the phase with the cursor visible.
-    clockNow += std::chrono::milliseconds(500);
+    h.advanceClock(500);
     h.pump();
     EXPECT_FALSE(cursorDrawn());
     arrow(SpecialVirtualKeyCode::RightArrow);
@@ -200,7 +197,7 @@ TEST_F(TextInputTest, TheCursorBlinksOnlyWhileFocused) {
 
     h.tui().focusWidget(nullptr);
     for (int i = 0; i < 3; ++i) {
-        clockNow += std::chrono::milliseconds(500);
+        h.advanceClock(500);
         h.pump();
         EXPECT_FALSE(cursorDrawn());
     }

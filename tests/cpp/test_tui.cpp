@@ -461,9 +461,9 @@ TEST(TuiForget, DestroyedWidgetLeavesNoReferenceBehind) {
     h.tui().focusWidget(w);
     delete w;
     Tui::State& st = TuiProbe::state(h.tui());
-    EXPECT_TRUE(st.rootWidgets.empty());
-    EXPECT_TRUE(st.pendingDeletes.empty());
-    EXPECT_EQ(st.focusedWidget, nullptr);
+    EXPECT_TRUE(st.scene.roots().empty());
+    EXPECT_TRUE(st.scene.pendingDeletes().empty());
+    EXPECT_EQ(st.scene.focused(), nullptr);
     h.pump();
 }
 
@@ -486,9 +486,9 @@ TEST(TuiForget, WidgetDestroyedWhileNoEngineIsCurrentIsForgottenByTheOlderOne) {
     older.tui().init();
     delete w;
     Tui::State& st = TuiProbe::state(older.tui());
-    EXPECT_TRUE(st.rootWidgets.empty());
-    EXPECT_TRUE(st.pendingDeletes.empty());
-    EXPECT_EQ(st.focusedWidget, nullptr);
+    EXPECT_TRUE(st.scene.roots().empty());
+    EXPECT_TRUE(st.scene.pendingDeletes().empty());
+    EXPECT_EQ(st.scene.focused(), nullptr);
     older.move(4, 8);
     older.release(4, 8);
     older.pump();

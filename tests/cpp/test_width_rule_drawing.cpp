@@ -190,7 +190,6 @@ TEST_F(UnicodeRule, TextInputCursorStandsOnTheCellAfterTypedText) {
     ScreenHarness h(40, 12);
     LineTextInput field;
     field.setGeometry(Rect(4, 8, 10, 1));
-    field.setClock([] { return std::chrono::steady_clock::time_point(std::chrono::seconds(9)); });
     field.show();
     h.click(4, 8);
     h.pump();

@@ -38,11 +38,7 @@ void TestHost::draw() {
         Canvas*& lent;
         ~Return() { lent = nullptr; }
     } giveBack{lent_};
-    // By index with the size read again: drawing may show or hide roots.
-    for (size_t i = 0; i < roots_.size(); ++i) {
-        Widget* root = roots_[i];
-        if (root->isVisible()) root->draw();
-    }
+    scene_.draw();
 }
 
 std::vector<std::string> TestHost::rows(int x, int y, int width, int height) const {
@@ -78,27 +74,8 @@ std::vector<std::string> TestHost::foregroundPicture(int x, int y, int width, in
                         [this](int col, int row) { return frame_->at(col, row).foregroundColor; });
 }
 
-void TestHost::addRootWidget(Widget* widget) {
-    roots_.push_back(widget);
-}
-
-void TestHost::removeRootWidget(Widget* widget) {
-    auto it = std::find(roots_.begin(), roots_.end(), widget);
-    if (it != roots_.end()) roots_.erase(it);
-}
-
-void TestHost::raiseRootWidget(Widget* widget) {
-    auto it = std::find(roots_.begin(), roots_.end(), widget);
-    if (it == roots_.end()) return;
-    roots_.erase(it);
-    roots_.push_back(widget);
-}
-
 void TestHost::forgetWidget(Widget* widget) {
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), widget), roots_.end());
-    pendingDeletes_.erase(std::remove(pendingDeletes_.begin(), pendingDeletes_.end(), widget),
-                          pendingDeletes_.end());
-    if (focused_ == widget) focused_ = nullptr;
+    scene_.forget(widget);
     if (hovered_ == widget) hovered_ = nullptr;
 }
 

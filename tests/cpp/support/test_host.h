@@ -8,6 +8,7 @@
 #include "core/canvas.h"
 #include "core/color.h"
 #include "support/canvas_picture.h"
+#include "widgets/scene.h"
 #include "widgets/widget_host.h"
 
 namespace vellum::testing {
@@ -24,7 +25,8 @@ namespace vellum::testing {
 //   EXPECT_EQ(host.rows(1, 1, 6, 1), (Rows{"hello "}));
 //
 // The canvas is lent to the widgets only while draw() runs, as the engine
-// lends its frame's canvas. Hover, Alt and focus are set by the test; a
+// lends its frame's canvas. The roots and the focus live in the host's
+// scene, as in the engine; hover, Alt and the clock are set by the test; a
 // nested turn only counts itself.
 class TestHost final : public WidgetHost {
 public:
@@ -65,38 +67,18 @@ public:
     void setQuitting(bool quitting) { quitting_ = quitting; }
     int turns() const { return turns_; }
 
+    // The test host's clock, which moves only when the test sets it.
+    void setNow(int64_t milliseconds) { now_ = milliseconds; }
+
     Canvas* getCanvas() override { return lent_; }
-    void addRootWidget(Widget* widget) override;
-    void removeRootWidget(Widget* widget) override;
-    void raiseRootWidget(Widget* widget) override;
-    const std::vector<Widget*>& getRootWidgets() const override { return roots_; }
     uint16_t width() const override { return width_; }
     uint16_t height() const override { return height_; }
-    void deleteWidgetLater(Widget* widget) override { pendingDeletes_.push_back(widget); }
-    void focusWidget(Widget* widget) override {
-        focused_ = widget;
-        marked_ = false;
-    }
-    Widget* getFocusedWidget() const override { return focused_; }
-    // Focus as the keyboard gives it: the focused widget draws its mark.
-    void focusWidgetByKeyboard(Widget* widget) override {
-        focused_ = widget;
-        marked_ = widget != nullptr;
-    }
-    bool hasFocusMark(const Widget* widget) const override {
-        return marked_ && widget != nullptr && widget == focused_;
-    }
-    void focusLeaving(Widget* widget) override {
-        if (focused_ == widget) focusWidget(nullptr);
-    }
-    void restoreFocus(Widget* widget, bool marked) override {
-        focused_ = widget;
-        marked_ = marked && widget != nullptr;
-    }
     bool isAltPressed() const override { return alt_; }
     bool isMouseHoverWidget(Widget* widget) override { return widget == hovered_; }
     void processEvents() override { ++turns_; }
     bool isEventLoopShouldQuit() const override { return quitting_; }
+    int64_t now() const override { return now_; }
+    Scene& scene() override { return scene_; }
 
 private:
     void forgetWidget(Widget* widget) override;
@@ -105,14 +87,12 @@ private:
     uint16_t height_;
     std::unique_ptr<Canvas> frame_;
     Canvas* lent_ = nullptr;
-    std::vector<Widget*> roots_;
-    std::vector<Widget*> pendingDeletes_;
-    Widget* focused_ = nullptr;
-    bool marked_ = false;
+    Scene scene_;
     Widget* hovered_ = nullptr;
     bool alt_ = false;
     bool quitting_ = false;
     int turns_ = 0;
+    int64_t now_ = 0;
 };
 
 }  // namespace vellum::testing
