@@ -192,7 +192,12 @@ Tui::Tui(TuiOptions options) : Tui(processConsoleForNewEngine(), options) {}
 
 Tui::Tui(std::unique_ptr<ConsoleDevice> device, TuiOptions options)
     : state_(std::make_unique<State>(std::move(device), options)) {
-    refuseWhileAnotherPrepared(nullptr);
+    try {
+        refuseWhileAnotherPrepared(nullptr);
+    } catch (...) {
+        withdraw();
+        throw;
+    }
     // Settled once: the environment a program starts in is the terminal's.
     const ColorDepth depth =
         options.colorDepth == ColorDepth::Auto ? state_->device->colorDepth() : options.colorDepth;

@@ -16,7 +16,7 @@ std::vector<WidgetHost*>& liveHosts() {
 
 }  // namespace
 
-WidgetHost::WidgetHost() {
+WidgetHost::WidgetHost() : previous_(currentHost) {
     currentHost = this;
     liveHosts().push_back(this);
 }
@@ -25,10 +25,17 @@ WidgetHost::~WidgetHost() {
     retire();
 }
 
+void WidgetHost::withdraw() {
+    auto& hosts = liveHosts();
+    const bool previousLive = std::find(hosts.begin(), hosts.end(), previous_) != hosts.end();
+    if (currentHost == this) currentHost = previousLive ? previous_ : nullptr;
+    withdrawn_ = true;
+}
+
 void WidgetHost::retire() {
     // The newest host is current; destroying an older one still empties the
     // slot, as a program that makes a second engine expects only one at a time.
-    currentHost = nullptr;
+    if (!withdrawn_) currentHost = nullptr;
     auto& hosts = liveHosts();
     hosts.erase(std::remove(hosts.begin(), hosts.end(), this), hosts.end());
 }

@@ -52,10 +52,17 @@ protected:
     // Drops every reference this host holds to the widget (its scene's
     // included).
     virtual void forgetWidget(Widget* widget) = 0;
+    // Hands the current slot back to the host that held it before this one
+    // (if it is still live): a host whose making failed replaces nothing.
+    void withdraw();
     // Leaves the live hosts and, if it is the current one, the current slot.
     // A derived destructor calls it before its own members go, so no widget
     // destroyed meanwhile reaches a half-destroyed host; idempotent.
     void retire();
+
+private:
+    WidgetHost* previous_ = nullptr;
+    bool withdrawn_ = false;
 };
 
 }  // namespace vellum
