@@ -71,8 +71,8 @@ std::string describe(const TestHost& host) {
     }
     for (size_t i = 0; i < seen.size(); ++i) {
         char hex[16];
-        std::snprintf(hex, sizeof hex, "%c=%02x%02x%02x\n", char('a' + i), seen[i].r(),
-                      seen[i].g(), seen[i].b());
+        std::snprintf(hex, sizeof hex, "%c=%02x%02x%02x\n", char('a' + i), seen[i].r(), seen[i].g(),
+                      seen[i].b());
         out << hex;
     }
     return out.str();
@@ -242,8 +242,8 @@ TEST(ClassicTheme, EveryWidgetLooksAsBeforeThemes) {
                           << drawn << ")\"},";
             continue;
         }
-        EXPECT_EQ(drawn, it->second) << name << " now draws:\n{\"" << name << "\", R\"("
-                                     << drawn << ")\"},";
+        EXPECT_EQ(drawn, it->second)
+            << name << " now draws:\n{\"" << name << "\", R\"(" << drawn << ")\"},";
     }
     EXPECT_EQ(recorded.size(), scenes().size()) << "a recorded picture has no scene";
 }
