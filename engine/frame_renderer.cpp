@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/theme.h"
 #include "engine/tui.h"
 #include "engine/tui_state.h"
 #include "widgets/widget.h"
@@ -110,6 +111,12 @@ void paintFrame(Tui& tui, Canvas& canvas) {
     Tui::State& st = stateOf(tui);
     CanvasLease lease(st, canvas);
     countFrame(st.statistics, st.clock.now());
+    // The screen behind every root takes the theme's background; a blank
+    // canvas already is the classic black.
+    const Color desktop = currentTheme()->slot(ThemeSlot::Desktop);
+    if (desktop != Pixel().backgroundColor)
+        canvas.fill(Rect(0, 0, int16_t(canvas.width()), int16_t(canvas.height())),
+                    Pixel(Pixel().foregroundColor, desktop, Utf8Char(' ')));
     drawOverlay(canvas, st);
 
     st.scene.draw();

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "console/input_reader.h"
+#include "core/theme.h"
 #include "core/utf8.h"
 #include "engine/debug_terminal.h"
 #include "engine/frame_renderer.h"

@@ -31,6 +31,8 @@ void registerButton(py::module_& m) {
         .def("setMinimumSize", &Button::setMinimumSize, py::arg("newMinSize"), EngineGuard())
         .def("setText", &Button::setText, py::arg("newText"), "Set button text")
         .def("getText", &Button::getText, "Get button text")
+        .def("setColors", &Button::setColors, py::arg("background"), py::arg("text") = py::none(),
+             "Set the button's face colour and, if given, its text colour in place of the theme's")
         .def(
             "on_click",
             [](Button& self, const std::optional<py::function>& callback) {

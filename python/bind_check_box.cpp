@@ -32,6 +32,8 @@ void registerCheckBox(py::module_& m) {
         .def("getMinimumSize", &CheckBox::getMinimumSize, EngineGuard())
         .def("setText", &CheckBox::setText, py::arg("newText"), "Set check box text")
         .def("getText", &CheckBox::getText, "Get check box text")
+        .def("setTextColor", &CheckBox::setTextColor, py::arg("color"),
+             "Set the text's colour in place of the theme's")
         .def("isChecked", &CheckBox::isChecked, "Check if the box is checked")
         .def("setChecked", &CheckBox::setChecked, py::arg("checked"), EngineGuard(),
              "Set the checked state")

@@ -34,6 +34,11 @@ void registerLineTextInput(py::module_& m) {
             // the text may end in half a character.
             [](const LineTextInput& self) { return lenientStr(self.getText()); }, "Get input text")
         .def("setText", &LineTextInput::setText, py::arg("str"), EngineGuard(), "Set input text")
+        .def("setColors", &LineTextInput::setColors, py::arg("background"),
+             py::arg("text") = py::none(),
+             "Set the field's colour and, if given, the text's in place of the theme's")
+        .def("setTextColor", &LineTextInput::setTextColor, py::arg("color"),
+             "Set the text's colour in place of the theme's")
         .def("setCursorPosition", &LineTextInput::setCursorPosition, py::arg("position"),
              EngineGuard(), "Move the cursor to a position in characters (kept within the text)")
         .def("getCursorPosition", &LineTextInput::getCursorPosition,

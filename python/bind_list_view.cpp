@@ -45,6 +45,16 @@ void registerListView(py::module_& m) {
         .def("setSelectedIndex", &ListView::setSelectedIndex, py::arg("index"), EngineGuard(),
              "Select the item at index and scroll it into view (-1 for none)")
         .def("getTopIndex", &ListView::getTopIndex, "Get the index of the first row in view")
+        .def("setItemColor", &ListView::setItemColor, py::arg("index"), py::arg("fg"),
+             py::arg("bg") = py::none(),
+             "Give one row its own text and (if given) background colour, kept with the row as "
+             "rows around it come and go; None for fg gives it the theme's again")
+        .def("setTextColor", &ListView::setTextColor, py::arg("color"),
+             "Set the rows' text colour in place of the theme's")
+        .def("setSelectionColor", &ListView::setSelectionColor, py::arg("color"),
+             "Set the selected row's background in place of the theme's")
+        .def("setFocusColor", &ListView::setFocusColor, py::arg("color"),
+             "Set the selected row's background while the list shows the focus")
         .def(
             "on_selection_changed",
             [](ListView& self, const std::optional<py::function>& callback) {

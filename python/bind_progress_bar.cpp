@@ -36,7 +36,11 @@ void registerProgressBar(py::module_& m) {
              "Set the text shown on the bar: {percent}, {value}, {minimum} and {maximum} are "
              "replaced; empty for none")
         .def("getFormat", &ProgressBar::getFormat, "Get the text format")
-        .def("getPercent", &ProgressBar::getPercent, "Get the whole percent done");
+        .def("getPercent", &ProgressBar::getPercent, "Get the whole percent done")
+        .def("setBarColor", &ProgressBar::setBarColor, py::arg("color"),
+             "Set the filled part's colour in place of the theme's")
+        .def("setTextColor", &ProgressBar::setTextColor, py::arg("color"),
+             "Set the text's colour in place of the theme's");
 }
 
 }  // namespace vellum::python

@@ -31,6 +31,8 @@ void registerRadioButtons(py::module_& m) {
         .def("getMinimumSize", &RadioButton::getMinimumSize, EngineGuard())
         .def("setText", &RadioButton::setText, py::arg("newText"), "Set radio button text")
         .def("getText", &RadioButton::getText, "Get radio button text")
+        .def("setTextColor", &RadioButton::setTextColor, py::arg("color"),
+             "Set the text's colour in place of the theme's")
         .def("isChecked", &RadioButton::isChecked, "Check if radio button is selected")
         .def("setChecked", &RadioButton::setChecked, py::arg("newChecked"), EngineGuard(),
              "Set radio button selection state")

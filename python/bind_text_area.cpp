@@ -30,6 +30,10 @@ void registerTextArea(py::module_& m) {
         .def("getMinimumSize", &TextArea::getMinimumSize, EngineGuard())
         .def("getText", &TextArea::getText, "Get the text, lines separated by \\n")
         .def("setText", &TextArea::setText, py::arg("text"), EngineGuard(), "Set the text")
+        .def("setTextColor", &TextArea::setTextColor, py::arg("color"),
+             "Set the text's colour in place of the theme's")
+        .def("setFocusColor", &TextArea::setFocusColor, py::arg("color"),
+             "Set the field's colour while it shows the focus")
         .def("insertText", &TextArea::insertText, py::arg("text"), EngineGuard(),
              "Insert text at the cursor as one edit")
         .def("setWordWrap", &TextArea::setWordWrap, py::arg("wrap"), EngineGuard(),

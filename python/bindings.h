@@ -16,6 +16,7 @@ namespace py = pybind11;
 // Registration steps, called by the module's exec step in this order.
 void registerEnums(py::module_& m);
 void registerValues(py::module_& m);
+void registerTheme(py::module_& m);
 void registerWidget(py::module_& m);
 void registerWindow(py::module_& m);
 void registerButton(py::module_& m);

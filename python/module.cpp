@@ -32,6 +32,7 @@ PYBIND11_MODULE(_vellum, m, pybind11::multiple_interpreters::not_supported()) {
 
     registerEnums(m);
     registerValues(m);
+    registerTheme(m);
 
     registerWidget(m);
     registerWindow(m);

@@ -22,10 +22,17 @@ void Button::draw() {
     const int32_t h = g.height;
     WidgetHost* host = WidgetHost::current();
     const bool held = pressed && host != nullptr && host->isMouseHoverWidget(this);
-    const uint8_t grey = held ? 30 : 90;
+    const std::shared_ptr<const Theme> theme = currentTheme();
+    Color face =
+        ownFace ? *ownFace : theme->slot(variantFace ? *variantFace : ThemeSlot::ButtonFace);
+    if (held) face = theme->slot(ThemeSlot::ButtonPressed);
+    const Color fg =
+        ownText ? *ownText
+                : theme->slot(variantFace ? ThemeSlot::VariantText : ThemeSlot::ButtonText);
+    const Color mark = theme->slot(ThemeSlot::ButtonFocusMark);
 
     Painter painter(*this);
-    painter.fill(Rect(0, 0, g.width, g.height), Color(grey, grey, grey));
+    painter.fill(Rect(0, 0, g.width, g.height), face);
 
     const std::string_view shown = limitStrPrintWidth(text, static_cast<uint32_t>(std::max(w, 0)));
     const int32_t tw = getPrintWidth(shown);
@@ -33,12 +40,17 @@ void Button::draw() {
     const int32_t y = h / 2;
     painter.drawText(Rect(static_cast<int16_t>(x), static_cast<int16_t>(y),
                           static_cast<int16_t>(w - x), static_cast<int16_t>(h - y)),
-                     shown, Color(255, 255, 255));
+                     shown, fg);
     if (host != nullptr && host->scene().hasFocusMark(this) && w >= 2) {
-        painter.drawText(Rect(0, static_cast<int16_t>(y), 1, 1), "[", Color(255, 255, 255));
+        painter.drawText(Rect(0, static_cast<int16_t>(y), 1, 1), "[", mark);
         painter.drawText(Rect(static_cast<int16_t>(w - 1), static_cast<int16_t>(y), 1, 1), "]",
-                         Color(255, 255, 255));
+                         mark);
     }
+}
+
+void Button::setColors(const Color& face, std::optional<Color> textColor) {
+    ownFace = face;
+    ownText = textColor;
 }
 
 // Enter and Space press a focused button: the click listeners run once, on

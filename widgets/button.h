@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/size.h"
@@ -40,12 +41,19 @@ public:
         updateGeometry();
     }
     const std::string& getText() const { return text; }
+    // The face and (if given) text colours, in place of the theme's; the
+    // background of setBackgroundColor stays hidden under the face.
+    void setColors(const Color& face, std::optional<Color> textColor = std::nullopt);
 
 protected:
     std::string text;
     ListenerList<void()> clickListeners;
     bool pressed = false;
     Size minimumSizeOverride{-1, -1};
+    std::optional<Color> ownFace;
+    std::optional<Color> ownText;
+    // The theme's part whose colour a variant button's face takes.
+    std::optional<ThemeSlot> variantFace;
 };
 
 }  // namespace vellum

@@ -41,7 +41,7 @@ void CheckBox::draw() {
     if (!guard.alive() || !visible) return;
     Painter painter(*this);
     const Rect g = geometry();
-    const Color white(255, 255, 255);
+    const Color white = textColor_ ? *textColor_ : currentTheme()->slot(ThemeSlot::ToggleText);
     painter.drawText(Rect(0, 0, kBoxWidth, 1), checked ? "[x] " : "[ ] ", white);
     const auto textWidth = static_cast<int16_t>(std::max(g.width - kBoxWidth, 0));
     painter.drawText(Rect(kBoxWidth, 0, textWidth, 1), text, white);

@@ -126,6 +126,7 @@ void Label::draw() {
     const int32_t w = g.width;
     const int32_t h = g.height;
     Painter painter(*this);
+    const Color shown = ownTextColor ? textColor : currentTheme()->slot(textSlot);
 
     if (wordWrap) {
         // Measured first also for the check: text that is not UTF-8 is
@@ -146,9 +147,9 @@ void Label::draw() {
                 begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
             const Rect area(wrap16(c), wrap16(y), wrap16(rowWidth), wrap16(h - y));
             if (hasTextBackground) {
-                painter.drawText(area, line, textColor, textBackgroundColor);
+                painter.drawText(area, line, shown, textBackgroundColor);
             } else {
-                painter.drawText(area, line, textColor);
+                painter.drawText(area, line, shown);
             }
             if (end == std::string_view::npos) break;
             y += wrappedRows(line, rowWidth);
@@ -171,10 +172,10 @@ void Label::draw() {
             all.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
         if (hasTextBackground) {
             painter.drawText(Rect(wrap16(c), wrap16(i), wrap16(w), 1),
-                             limitStrPrintWidth(row, columns(w)), textColor, textBackgroundColor);
+                             limitStrPrintWidth(row, columns(w)), shown, textBackgroundColor);
         } else {
             painter.drawText(Rect(wrap16(c), wrap16(i), wrap16(w - c), 1),
-                             limitStrPrintWidth(row, columns(w - c)), textColor);
+                             limitStrPrintWidth(row, columns(w - c)), shown);
         }
         if (end == std::string_view::npos) break;
         begin = end + 1;

@@ -32,7 +32,12 @@ public:
     // of each piece rather than the size of the whole text.
     void appendText(std::string_view more);
     const std::string& getText() const { return text; }
-    void setTextColor(const Color& color) { textColor = color; }
+    void setTextColor(const Color& color) {
+        textColor = color;
+        ownTextColor = true;
+    }
+    // The theme's part the text takes until setTextColor.
+    void setThemeTextColor(ThemeSlot slot) { textSlot = slot; }
     void setTextBackgroundColor(const Color& color);
     void disableTextBackgroundColor() { hasTextBackground = false; }
     void setWordWrap(bool enable);
@@ -44,6 +49,8 @@ protected:
     Color textBackgroundColor{0, 0, 0};
     bool hasTextBackground = false;
     Color textColor{255, 255, 255};
+    bool ownTextColor = false;
+    ThemeSlot textSlot = ThemeSlot::LabelText;
     std::string text;
     bool wordWrap = true;
     bool autoResize = false;

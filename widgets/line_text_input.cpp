@@ -18,6 +18,11 @@ LineTextInput::LineTextInput(Widget* parent) : Widget(parent) {
 
 LineTextInput::~LineTextInput() = default;
 
+void LineTextInput::setColors(const Color& field, std::optional<Color> text) {
+    ownField_ = field;
+    ownText_ = text;
+}
+
 int64_t LineTextInput::now_() {
     const WidgetHost* host = WidgetHost::current();
     return host != nullptr ? host->now() : 0;
@@ -251,13 +256,18 @@ void LineTextInput::draw() {
     Rect g = geometry();
     Painter painter(*this);
     WidgetHost* host = WidgetHost::current();
-    const uint8_t field = host != nullptr && host->scene().hasFocusMark(this) ? 255 : 200;
-    painter.fill(Rect(0, 0, g.width, g.height), Color(field, field, field));
+    const std::shared_ptr<const Theme> theme = currentTheme();
+    const bool marked = host != nullptr && host->scene().hasFocusMark(this);
+    const Color field =
+        ownField_ ? *ownField_
+                  : theme->slot(marked ? ThemeSlot::FieldFocused : ThemeSlot::FieldBackground);
+    painter.fill(Rect(0, 0, g.width, g.height), field);
 
     int count = static_cast<int>(chars.size());
     int first = std::clamp(scrollOffset, 0, count);
     std::vector<Utf8Char> shown(chars.begin() + first, chars.end());
-    painter.drawText(Rect(0, 0, g.width, 1), shown, Color(0, 0, 0));
+    painter.drawText(Rect(0, 0, g.width, 1), shown,
+                     ownText_ ? *ownText_ : theme->slot(ThemeSlot::FieldText));
 
     auto now = now_();
     if (host != nullptr && host->scene().focused() == this) {

@@ -3,6 +3,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +43,11 @@ public:
     Size getMinimumSize() const override;
     Size sizeHint() const override;
 
+    // The field's and (if given) the text's colours, in place of the
+    // theme's; the background of setBackgroundColor stays hidden.
+    void setColors(const Color& field, std::optional<Color> text = std::nullopt);
+    void setTextColor(const Color& color) { ownText_ = color; }
+
     std::string getText() const;
     void setText(const std::string& newText);
     void ensureCursorVisible();
@@ -65,6 +71,8 @@ protected:
     TypedText typedText;
 
 private:
+    std::optional<Color> ownField_;
+    std::optional<Color> ownText_;
     // Pushes the last toggle far enough back that the next focused frame
     // toggles at once and so starts with the cursor visible.
     static constexpr int64_t kLongAgo = 9'999;

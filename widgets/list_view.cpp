@@ -16,10 +16,6 @@ namespace vellum {
 
 namespace {
 
-const Color kText(255, 255, 255);
-const Color kBackground(30, 30, 30);
-const Color kSelected(80, 80, 80);
-const Color kSelectedMarked(0, 110, 200);
 const char* const kOutOfRange = "item index out of range";
 
 // Only the first line of an item is shown.
@@ -85,6 +81,7 @@ void ListView::activate_() {
 int32_t ListView::addItem(const std::string& text) {
     if (items_.size() >= size_t(INT32_MAX)) throw std::length_error("too many items");
     items_.push_back(text);
+    if (!itemColors_.empty()) itemColors_.emplace_back();
     return getItemCount() - 1;
 }
 
@@ -92,6 +89,7 @@ void ListView::insertItem(int32_t index, const std::string& text) {
     if (index < 0 || index > getItemCount()) throw std::out_of_range(kOutOfRange);
     if (items_.size() >= size_t(INT32_MAX)) throw std::length_error("too many items");
     items_.insert(items_.begin() + index, text);
+    if (!itemColors_.empty()) itemColors_.insert(itemColors_.begin() + index, std::nullopt);
     // The selection stays on the same item.
     if (selected_ >= index) {
         ++selected_;
@@ -102,6 +100,7 @@ void ListView::insertItem(int32_t index, const std::string& text) {
 void ListView::removeItem(int32_t index) {
     if (index < 0 || index >= getItemCount()) throw std::out_of_range(kOutOfRange);
     items_.erase(items_.begin() + index);
+    if (!itemColors_.empty()) itemColors_.erase(itemColors_.begin() + index);
     clampTop_();
     if (selected_ == index) {
         selected_ = -1;
@@ -116,11 +115,23 @@ void ListView::setItems(std::vector<std::string> items) {
     updateGeometry();
     if (items.size() > size_t(INT32_MAX)) throw std::length_error("too many items");
     items_ = std::move(items);
+    itemColors_.clear();
     top_ = 0;
     if (selected_ != -1) {
         selected_ = -1;
         selectionListeners.call(selected_);
     }
+}
+
+void ListView::setItemColor(int32_t index, std::optional<Color> text,
+                            std::optional<Color> background) {
+    if (index < 0 || index >= getItemCount()) throw std::out_of_range(kOutOfRange);
+    if (!text) {
+        if (!itemColors_.empty()) itemColors_[size_t(index)].reset();
+        return;
+    }
+    if (itemColors_.empty()) itemColors_.resize(items_.size());
+    itemColors_[size_t(index)] = ItemColor{*text, background};
 }
 
 void ListView::clear() {
@@ -246,9 +257,15 @@ void ListView::draw() {
     const int h = g.height;
     const bool bar = hasScrollBar_();
     const int textWidth = std::max(g.width - (bar ? scroll_bar::kWidth : 0), 0);
-    painter.fill(Rect(0, 0, g.width, g.height), kBackground);
+    const std::shared_ptr<const Theme> theme = currentTheme();
+    painter.fill(Rect(0, 0, g.width, g.height),
+                 hasBackground ? background : theme->slot(ThemeSlot::ListBackground));
     WidgetHost* host = WidgetHost::current();
     const bool marked = host != nullptr && host->scene().hasFocusMark(this);
+    const Color textColor = textColor_ ? *textColor_ : theme->slot(ThemeSlot::ListText);
+    const Color selected =
+        marked ? (focusColor_ ? *focusColor_ : theme->slot(ThemeSlot::ListSelectionFocused))
+               : (selectionColor_ ? *selectionColor_ : theme->slot(ThemeSlot::ListSelection));
 
     // Only the rows in view are touched: the cost of a frame does not depend
     // on how many items there are.
@@ -256,13 +273,19 @@ void ListView::draw() {
     for (int y = 0; y < h && top_ + y < count; ++y) {
         const int index = top_ + y;
         const auto row = static_cast<int16_t>(y);
+        const ItemColor* own = size_t(index) < itemColors_.size() && itemColors_[size_t(index)]
+                                   ? &*itemColors_[size_t(index)]
+                                   : nullptr;
+        const Rect line(0, row, static_cast<int16_t>(textWidth), 1);
+        // The selection shows over a row's own background.
         if (index == selected_) {
-            painter.fill(Rect(0, row, static_cast<int16_t>(textWidth), 1),
-                         marked ? kSelectedMarked : kSelected);
+            painter.fill(line, selected);
+        } else if (own != nullptr && own->background) {
+            painter.fill(line, *own->background);
         }
         const std::string_view text =
             limitStrPrintWidth(firstLine(items_[size_t(index)]), static_cast<uint32_t>(textWidth));
-        painter.drawText(Rect(0, row, static_cast<int16_t>(textWidth), 1), text, kText);
+        painter.drawText(line, text, own != nullptr ? own->text : textColor);
     }
 
     if (bar) {

@@ -3,6 +3,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,15 @@ public:
     int32_t getSelectedIndex() const { return selected_; }
     // -1 clears the selection.
     void setSelectedIndex(int32_t index);
+    // One row's own text and (if given) background colour, kept with the
+    // row when rows around it come and go; none gives it the theme's again.
+    void setItemColor(int32_t index, std::optional<Color> text,
+                      std::optional<Color> background = std::nullopt);
+    void setTextColor(const Color& color) { textColor_ = color; }
+    // The selected row's background, without and with the focus mark.
+    void setSelectionColor(const Color& color) { selectionColor_ = color; }
+    void setFocusColor(const Color& color) { focusColor_ = color; }
+
     // The first row in view.
     int32_t getTopIndex() const { return top_; }
 
@@ -53,6 +63,16 @@ protected:
     int32_t top_ = 0;
     ListenerList<void(int32_t)> selectionListeners;
     ListenerList<void(int32_t)> activationListeners;
+
+    struct ItemColor {
+        Color text;
+        std::optional<Color> background;
+    };
+    // Empty until a row is given a colour; then one entry per item.
+    std::vector<std::optional<ItemColor>> itemColors_;
+    std::optional<Color> textColor_;
+    std::optional<Color> selectionColor_;
+    std::optional<Color> focusColor_;
 
 private:
     int32_t visibleRows_() const;

@@ -92,7 +92,7 @@ int MessageBoxWindow::exec(const std::string& title, const std::string& message,
     window.setGeometry(Rect(saturate16((int64_t(host->width()) - width) / 2),
                             saturate16((int64_t(host->height()) - height) / 2), saturate16(width),
                             saturate16(height)));
-    window.setBackgroundColor(Color(70, 70, 70));
+    window.setThemeBackground(ThemeSlot::MessageBoxBackground);
     window.show();
     // While it waits, a click on another window must not bury the box.
     struct Pin {
@@ -126,7 +126,7 @@ int MessageBoxWindow::exec(const std::string& title, const std::string& message,
         icon->show();
     }
     Label label(message, &contentRow);
-    label.setTextColor(Color(255, 255, 255));
+    label.setThemeTextColor(ThemeSlot::MessageText);
     label.disableTextBackgroundColor();
     label.setWordWrap(false);
     label.alignTextToRowCenter(true);

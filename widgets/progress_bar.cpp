@@ -14,11 +14,6 @@ namespace vellum {
 
 namespace {
 
-const Color kTrack(60, 60, 60);
-const Color kFocusTrack(95, 95, 95);
-const Color kFill(0, 150, 70);
-const Color kText(255, 255, 255);
-
 void replaceAll(std::string& text, std::string_view field, const std::string& value) {
     for (size_t at = text.find(field); at != std::string::npos;
          at = text.find(field, at + value.size())) {
@@ -92,7 +87,13 @@ void ProgressBar::draw() {
     const Rect g = geometry();
     WidgetHost* host = WidgetHost::current();
     const bool marked = host != nullptr && host->scene().hasFocusMark(this);
-    painter.fill(Rect(0, 0, g.width, g.height), marked ? kFocusTrack : kTrack);
+    const std::shared_ptr<const Theme> theme = currentTheme();
+    const Color track =
+        hasBackground ? background
+                      : theme->slot(marked ? ThemeSlot::BarTrackFocused : ThemeSlot::BarTrack);
+    const Color kFill = barColor_ ? *barColor_ : theme->slot(ThemeSlot::BarFill);
+    const Color kText = textColor_ ? *textColor_ : theme->slot(ThemeSlot::BarText);
+    painter.fill(Rect(0, 0, g.width, g.height), track);
     const int64_t eighths = filledEighths(g.width);
     const auto filled = static_cast<int16_t>(eighths / 8);
     painter.fill(Rect(0, 0, filled, g.height), kFill);
@@ -101,7 +102,6 @@ void ProgressBar::draw() {
     if (part > 0) {
         const Utf8Char block('\xE2', '\x96', static_cast<char>(0x90 - part));
         if (getPrintWidth(block) == 1) {
-            const Color& track = marked ? kFocusTrack : kTrack;
             for (int16_t y = 0; y < g.height; ++y) {
                 painter.drawText(Rect(filled, y, 1, 1), std::vector<Utf8Char>{block}, kFill, track);
             }

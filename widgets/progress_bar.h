@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "widgets/widget.h"
@@ -35,6 +36,10 @@ public:
         updateGeometry();
     }
     const std::string& getFormat() const { return format_; }
+    // The filled part's and the text's colours, in place of the theme's
+    // (setBackgroundColor gives the track's).
+    void setBarColor(const Color& color) { barColor_ = color; }
+    void setTextColor(const Color& color) { textColor_ = color; }
 
     // Whole percent, rounded down; an empty range counts as complete.
     int getPercent() const;
@@ -49,6 +54,8 @@ protected:
     int64_t maximum_ = 100;
     int64_t value_ = 0;
     std::string format_;
+    std::optional<Color> barColor_;
+    std::optional<Color> textColor_;
 };
 
 }  // namespace vellum

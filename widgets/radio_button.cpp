@@ -36,7 +36,7 @@ void RadioButton::draw() {
     Painter painter(*this);
     Rect g = geometry();
     int16_t r = static_cast<int16_t>(measuredRadioGlyphWidth());
-    const Color white(255, 255, 255);
+    const Color white = textColor_ ? *textColor_ : currentTheme()->slot(ThemeSlot::ToggleText);
     std::vector<Utf8Char> glyph{checked ? RADIO_BTN_CHECKED : RADIO_BTN_UNCHECKED};
     painter.drawText(Rect(0, 0, r, 1), glyph, white);
     painter.drawText(Rect(r, 0, static_cast<int16_t>(g.width - r), g.height), text, white);

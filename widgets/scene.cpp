@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/theme.h"
 #include "widgets/focus_order.h"
 #include "widgets/scroll_widget.h"
 #include "widgets/widget.h"
@@ -210,7 +211,10 @@ void Scene::focusByKeyboard(Widget* widget) {
 }
 
 bool Scene::hasFocusMark(const Widget* widget) const {
-    return marked_ && widget != nullptr && focused_ == widget;
+    // Modern themes show the focus however it came; the classic look only
+    // after the keyboard moved it.
+    return (marked_ || currentTheme()->focusAlwaysMarked()) && widget != nullptr &&
+           focused_ == widget;
 }
 
 void Scene::restoreFocus(Widget* widget, bool marked) {

@@ -3,10 +3,27 @@
 #include <algorithm>
 
 #include "core/narrow.h"
+#include "core/theme.h"
 #include "core/utf8.h"
 #include "widgets/painter.h"
 
 namespace vellum::scroll_bar {
+
+Color trackColor() {
+    return currentTheme()->slot(ThemeSlot::ScrollTrack);
+}
+
+Color thumbColor() {
+    return currentTheme()->slot(ThemeSlot::ScrollThumb);
+}
+
+Color focusThumbColor() {
+    return currentTheme()->slot(ThemeSlot::ScrollThumbFocused);
+}
+
+Color arrowColor() {
+    return currentTheme()->slot(ThemeSlot::ScrollArrow);
+}
 
 std::string arrowText(const Utf8Char& glyph) {
     std::string text(glyph.bytes, size_t(glyph.length()));
@@ -35,6 +52,8 @@ VerticalBar viewBar(int32_t height, int64_t total, int64_t top) {
 
 void drawVertical(Painter& painter, int16_t x, const VerticalBar& bar, const Color& thumbColor) {
     const int32_t height = bar.height;
+    const Color kTrackColor = trackColor();
+    const Color kArrowColor = arrowColor();
     painter.fill(Rect(x, 1, kWidth, saturate16(height - 2LL)), kTrackColor);
     painter.drawText(Rect(x, 0, kWidth, 1), arrowText(ARROW_UP), kArrowColor, kTrackColor);
     painter.drawText(Rect(x, saturate16(height - 1LL), kWidth, 1), arrowText(ARROW_DOWN),
@@ -42,6 +61,10 @@ void drawVertical(Painter& painter, int16_t x, const VerticalBar& bar, const Col
     if (bar.thumbLen <= 0) return;
     painter.fill(Rect(x, saturate16(bar.thumbPos + 1), kWidth, saturate16(bar.thumbLen)),
                  thumbColor);
+}
+
+void drawVertical(Painter& painter, int16_t x, const VerticalBar& bar) {
+    drawVertical(painter, x, bar, thumbColor());
 }
 
 }  // namespace vellum::scroll_bar

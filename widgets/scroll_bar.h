@@ -15,11 +15,12 @@ class Painter;
 // wide (as wide as its arrow buttons), and the wheel moves three rows.
 namespace scroll_bar {
 
-inline const Color kTrackColor(100, 100, 100);
-inline const Color kThumbColor(200, 200, 200);
+// The bar's colours in the theme in force.
+Color trackColor();
+Color thumbColor();
 // The thumbs of a scroll widget focused from the keyboard.
-inline const Color kFocusThumbColor(90, 160, 255);
-inline const Color kArrowColor(255, 255, 255);
+Color focusThumbColor();
+Color arrowColor();
 constexpr int kWidth = 2;
 constexpr int kWheelStep = 3;
 
@@ -51,8 +52,9 @@ struct VerticalBar {
 VerticalBar verticalBar(int32_t height, int64_t span, int64_t total, int64_t offset, int64_t range);
 
 // Draws the bar in the columns from x: the track, the arrows, then the thumb.
-void drawVertical(Painter& painter, int16_t x, const VerticalBar& bar,
-                  const Color& thumbColor = kThumbColor);
+void drawVertical(Painter& painter, int16_t x, const VerticalBar& bar, const Color& thumbColor);
+// The same with the theme's thumb colour.
+void drawVertical(Painter& painter, int16_t x, const VerticalBar& bar);
 
 // The bar of a list or a text area whose view shows `height` rows of `total`
 // from `top`: without room for a track, or with every row visible, no thumb.

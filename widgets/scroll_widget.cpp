@@ -21,10 +21,6 @@ int ScrollWidget::horizontalDragAnchor = -1;
 namespace {
 
 using scroll_bar::arrowText;
-using scroll_bar::kArrowColor;
-using scroll_bar::kFocusThumbColor;
-using scroll_bar::kThumbColor;
-using scroll_bar::kTrackColor;
 
 int toInt(long long value) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
@@ -204,8 +200,11 @@ void ScrollWidget::draw() {
     Painter painter(*this);
     const BarLayout bars = barLayout(geometry(), verticalBarWidth_(), horizontalBarHeight_());
     WidgetHost* host = WidgetHost::current();
-    const Color& thumbColor =
-        host != nullptr && host->scene().hasFocusMark(this) ? kFocusThumbColor : kThumbColor;
+    const Color kTrackColor = scroll_bar::trackColor();
+    const Color kArrowColor = scroll_bar::arrowColor();
+    const Color thumbColor = host != nullptr && host->scene().hasFocusMark(this)
+                                 ? scroll_bar::focusThumbColor()
+                                 : scroll_bar::thumbColor();
 
     if (verticalScrollable) {
         const int content = contentHeight_();

@@ -13,12 +13,12 @@ TerminalWindow::TerminalWindow(Widget* parent)
     maximizeContainer.show();
     scrollArea.setScrollable(true, true);
     scrollArea.show();
-    outputLabel.setTextColor(Color(255, 255, 255));
+    outputLabel.setThemeTextColor(ThemeSlot::TerminalText);
     outputLabel.setAutoResize(true);
     outputLabel.setWordWrap(false);
     outputLabel.show();
     setTitle("终端窗口");
-    setBackgroundColor(Color(0, 0, 0));
+    setThemeBackground(ThemeSlot::TerminalBackground);
 }
 
 TerminalWindow::~TerminalWindow() = default;

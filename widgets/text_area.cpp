@@ -14,9 +14,6 @@ namespace vellum {
 
 namespace {
 
-const Color kField(200, 200, 200);
-const Color kFieldMarked(255, 255, 255);
-const Color kText(0, 0, 0);
 const Utf8Char kSpace(' ');
 
 int width(const Utf8Char& c) {
@@ -434,7 +431,12 @@ void TextArea::draw() {
     WidgetHost* host = WidgetHost::current();
     const bool focused = host != nullptr && host->scene().focused() == this;
     const bool marked = host != nullptr && host->scene().hasFocusMark(this);
-    painter.fill(Rect(0, 0, g.width, g.height), marked ? kFieldMarked : kField);
+    const std::shared_ptr<const Theme> theme = currentTheme();
+    const Color field = marked
+                            ? (focusColor_ ? *focusColor_ : theme->slot(ThemeSlot::AreaFocused))
+                            : (hasBackground ? background : theme->slot(ThemeSlot::AreaBackground));
+    const Color kText = textColor_ ? *textColor_ : theme->slot(ThemeSlot::AreaText);
+    painter.fill(Rect(0, 0, g.width, g.height), field);
 
     const std::vector<Row>& rows = rows_();
     const auto rowCount = int32_t(rows.size());

@@ -48,6 +48,11 @@ public:
     // are dropped, since a terminal's paste is outside input.
     void pasteText(std::string_view text) override;
 
+    // The text's colour and the focused field's, in place of the theme's
+    // (setBackgroundColor gives the field's).
+    void setTextColor(const Color& color) { textColor_ = color; }
+    void setFocusColor(const Color& color) { focusColor_ = color; }
+
     void setWordWrap(bool wrap);
     bool getWordWrap() const { return wordWrap_; }
 
@@ -91,6 +96,8 @@ private:
 
     // The rows for the text and width they were made for.
     mutable std::vector<Row> rows_cache_;
+    std::optional<Color> textColor_;
+    std::optional<Color> focusColor_;
     mutable uint64_t rowsRevision_ = ~uint64_t(0);
     mutable int rowsWidth_ = -1;
     mutable WidthRule rowsRule_ = WidthRule::Fixed;

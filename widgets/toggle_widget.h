@@ -3,6 +3,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "widgets/listener_list.h"
@@ -31,6 +32,8 @@ public:
         updateGeometry();
     }
     const std::string& getText() const { return text; }
+    // The text's colour in place of the theme's.
+    void setTextColor(const Color& color) { textColor_ = color; }
     bool isChecked() const { return checked; }
     void setChecked(bool newChecked);
 
@@ -46,6 +49,7 @@ protected:
     std::string text;
     bool checked = false;
     ListenerList<void(bool)> checkedListeners;
+    std::optional<Color> textColor_;
 };
 
 }  // namespace vellum

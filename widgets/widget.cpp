@@ -233,10 +233,11 @@ uint64_t Widget::cycleCheckVisits() {
 void Widget::draw() {
     if (!visible) return;
     LifeGuard guard(*this);
-    if (hasBackground) {
+    if (hasBackground || (themeBackground && !backgroundDisabled)) {
         Painter painter(*this);
         Rect g = geometry();
-        painter.fill(Rect(0, 0, g.width, g.height), background);
+        painter.fill(Rect(0, 0, g.width, g.height),
+                     hasBackground ? background : currentTheme()->slot(*themeBackground));
     }
     // The size is read on every step: a child's draw may change the list.
     for (size_t i = 0; guard.alive() && i < children.size(); ++i) {
@@ -464,10 +465,12 @@ void Widget::removeChild(Widget* child) {
 void Widget::setBackgroundColor(const Color& color) {
     background = color;
     hasBackground = true;
+    backgroundDisabled = false;
 }
 
 void Widget::disableBackgroundColor() {
     hasBackground = false;
+    backgroundDisabled = true;
 }
 
 void Widget::deleteLater() {

@@ -3,6 +3,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/events.h"
 #include "core/rect.h"
 #include "core/size.h"
+#include "core/theme.h"
 #include "widgets/listener_list.h"
 
 namespace vellum {
@@ -62,6 +64,9 @@ public:
     void removeChild(Widget* child);
     void setBackgroundColor(const Color& color);
     void disableBackgroundColor();
+    // The theme's part the widget fills itself with until the program sets a
+    // background of its own (none: no fill).
+    void setThemeBackground(std::optional<ThemeSlot> slot) { themeBackground = slot; }
     void deleteLater();
     void show();
     bool isVisible() const { return visible; }
@@ -158,6 +163,10 @@ protected:
     Rect geometryRect;
     bool hasBackground = false;
     Color background;
+    // The theme's colour the widget fills itself with while the program has
+    // set no background of its own, and not turned the background off.
+    std::optional<ThemeSlot> themeBackground;
+    bool backgroundDisabled = false;
     ListenerList<void(const MouseEvent&)> mouseEventListeners;
     ListenerList<void(const MouseEvent&)> mouseClickedListeners;
     ListenerList<void(const MouseEvent&)> mouseMovedListeners;

@@ -22,7 +22,7 @@ constexpr int kMinResizeHeight = 2;
 }  // namespace
 
 Window::Window(Widget* parent) : Widget(parent) {
-    setBackgroundColor(Color(50, 50, 50));
+    themeBackground = ThemeSlot::WindowBackground;
     for (auto& handle : resizeHandles) handle.setParent(this);
 }
 
@@ -33,6 +33,7 @@ Window::~Window() = default;
 void Window::setTitleColor(const Color& fgColor, const Color& bgColor) {
     titleFgColor = fgColor;
     titleBgColor = bgColor;
+    ownTitleColors = true;
 }
 
 void Window::maximizeWindow() {
@@ -123,16 +124,48 @@ void Window::draw() {
     Widget::draw();
     if (!guard.alive() || !visible) return;
 
+    const std::shared_ptr<const Theme> theme = currentTheme();
+    const bool active = !theme->isModern() || holdsFocus_();
+    const Color titleBg =
+        ownTitleColors ? titleBgColor
+                       : theme->slot(active ? ThemeSlot::TitleBar : ThemeSlot::TitleBarInactive);
+    const Color titleFg =
+        ownTitleColors ? titleFgColor
+                       : theme->slot(active ? ThemeSlot::TitleText : ThemeSlot::TitleTextInactive);
     Painter painter(*this);
     const Rect titleRow(0, 0, wrap16(w), 1);
-    painter.fill(titleRow, titleBgColor);
-    painter.drawText(titleRow, title, titleFgColor, titleBgColor);
+    painter.fill(titleRow, titleBg);
+    painter.drawText(titleRow, title, titleFg, titleBg);
 
-    const Color white(255, 255, 255);
-    const Color toggleColor = resizeMode ? Color(0, 200, 0) : Color(127, 127, 127);
-    painter.drawText(Rect(wrap16(w - 2), 0, kButtonWidth, 1), "  ", white, Color(255, 0, 0));
-    painter.drawText(Rect(wrap16(w - 4), 0, kButtonWidth, 1), "  ", white, Color(0, 162, 232));
-    painter.drawText(Rect(wrap16(w - 6), 0, kButtonWidth, 1), "  ", white, toggleColor);
+    const Rect close(wrap16(w - 2), 0, kButtonWidth, 1);
+    const Rect maximize(wrap16(w - 4), 0, kButtonWidth, 1);
+    const Rect toggle(wrap16(w - 6), 0, kButtonWidth, 1);
+    if (theme->titleGlyphs() == TitleGlyphs::Squares) {
+        const Color glyph = theme->slot(ThemeSlot::TitleGlyph);
+        const Color toggleColor =
+            theme->slot(resizeMode ? ThemeSlot::ResizeToggleOn : ThemeSlot::ResizeToggle);
+        painter.drawText(close, "  ", glyph, theme->slot(ThemeSlot::CloseButton));
+        painter.drawText(maximize, "  ", glyph, theme->slot(ThemeSlot::MaximizeButton));
+        painter.drawText(toggle, "  ", glyph, toggleColor);
+    } else {
+        // Symbols in the title's own colours, one column each with a space
+        // after it, so the three stay apart under either width rule.
+        const Color toggleColor = resizeMode ? theme->slot(ThemeSlot::ResizeToggleOn) : titleFg;
+        painter.drawText(close, "  ", titleFg, titleBg);
+        painter.drawText(close, "×", titleFg, titleBg);
+        painter.drawText(maximize, "  ", titleFg, titleBg);
+        painter.drawText(maximize, maximized ? "◫" : "□", titleFg, titleBg);
+        painter.drawText(toggle, "  ", titleFg, titleBg);
+        painter.drawText(toggle, "↔", toggleColor, titleBg);
+    }
+}
+
+bool Window::holdsFocus_() const {
+    WidgetHost* host = WidgetHost::current();
+    if (host == nullptr) return false;
+    for (const Widget* w = host->scene().focused(); w != nullptr; w = w->getParent())
+        if (w == this) return true;
+    return false;
 }
 
 EventProcessResult Window::mouseEvent(const MouseEvent& event) {

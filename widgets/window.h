@@ -40,12 +40,18 @@ public:
     void setCentered(bool centered);
     bool isCentered() const { return screenPlacement() == ScreenPlacement::Centre; }
 
+    // Whether the focused widget is this window or inside it.
+    bool holdsFocus_() const;
+
     // Called by the window's own handles for each mouse event they receive.
     void resizeByHandle(WindowResizeHandle* handle, const MouseEvent& event);
 
 protected:
     Color titleBgColor{255, 255, 255};
     Color titleFgColor{0, 0, 0};
+    // Whether the program chose the title's colours (setTitleColor); until
+    // then they are the theme's.
+    bool ownTitleColors = false;
     std::string title = "Default Window Title";
     bool dragging = false;
     bool maximized = false;

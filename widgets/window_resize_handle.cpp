@@ -10,7 +10,7 @@ namespace vellum {
 void WindowResizeHandle::draw() {
     const Rect g = geometry();
     Painter painter(*this);
-    painter.fill(Rect(0, 0, g.width, g.height), Color(0, 255, 0));
+    painter.fill(Rect(0, 0, g.width, g.height), currentTheme()->slot(ThemeSlot::ResizeHandle));
 }
 
 EventProcessResult WindowResizeHandle::mouseEvent(const MouseEvent& event) {

@@ -7,6 +7,7 @@
 
 #include "core/canvas.h"
 #include "core/color.h"
+#include "core/theme.h"
 #include "support/canvas_picture.h"
 #include "widgets/scene.h"
 #include "widgets/widget_host.h"
