@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/color.h"
 #include "core/color_depth.h"
 
 namespace vellum {
@@ -127,6 +129,11 @@ public:
     // stopped with SIGTSTP and continued): what it shows is no longer the
     // last frame, so the next ones are drawn whole.
     virtual bool takeRedrawRequest() { return false; }
+
+    // The terminal's background colour, once, after its reply to the
+    // background query (OSC 11) came in with the input; none until then, and
+    // from a device that cannot tell.
+    virtual std::optional<Color> takeBackgroundColor() { return std::nullopt; }
 
     // Why the handle cannot serve as a console, in English, after a call on
     // it failed: "standard input is not a terminal (fd 0 is a pipe)". Empty

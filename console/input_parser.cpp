@@ -272,6 +272,48 @@ bool InputParser::takeDeviceAttributes() {
     return seen;
 }
 
+// "11;rgb:R/G/B" with one to four hex digits per channel, as xterm answers
+// the background query; each channel is scaled to 8 bits.
+void InputParser::finishString_() {
+    const std::string body = std::move(oscBody_);
+    oscBody_.clear();
+    if (introducer_ != ']') return;
+    constexpr std::string_view kPrefix = "11;rgb:";
+    if (body.size() <= kPrefix.size() || body.compare(0, kPrefix.size(), kPrefix) != 0) return;
+    uint8_t channels[3] = {};
+    size_t pos = kPrefix.size();
+    for (int i = 0; i < 3; ++i) {
+        uint32_t value = 0;
+        size_t digits = 0;
+        while (pos < body.size() && digits < 5) {
+            const char c = body[pos];
+            const int v = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+            if (v < 0) break;
+            value = value * 16 + uint32_t(v);
+            ++digits;
+            ++pos;
+        }
+        if (digits == 0 || digits > 4) return;
+        const uint32_t max = (1u << (4 * digits)) - 1;
+        channels[i] = uint8_t((value * 255 + max / 2) / max);
+        if (i < 2) {
+            if (pos >= body.size() || body[pos] != '/') return;
+            ++pos;
+        }
+    }
+    if (pos != body.size()) return;
+    backgroundReport_ = BackgroundReport{channels[0], channels[1], channels[2]};
+}
+
+std::optional<InputParser::BackgroundReport> InputParser::takeBackgroundReport() {
+    std::optional<BackgroundReport> got = backgroundReport_;
+    backgroundReport_.reset();
+    return got;
+}
+
 void InputParser::reset() {
     state_ = State::Ground;
     sequence_.clear();
@@ -310,6 +352,7 @@ void InputParser::byte(uint8_t b, std::vector<ConsoleInputRecord>& out) {
                     state_ = State::String;
                     introducer_ = b;
                     stringEmpty_ = true;
+                    oscBody_.clear();
                     return;
                 case kEsc:
                     // Escape pressed twice: the first one stands alone.
@@ -366,6 +409,7 @@ void InputParser::byte(uint8_t b, std::vector<ConsoleInputRecord>& out) {
 
         case State::String:
             if (b == 0x07) {
+                finishString_();
                 reset();
             } else if (b == kEsc) {
                 state_ = State::StringEscape;
@@ -374,6 +418,8 @@ void InputParser::byte(uint8_t b, std::vector<ConsoleInputRecord>& out) {
                 byte(b, out);
             } else {
                 stringEmpty_ = false;
+                // A colour reply is short; anything longer is no reply.
+                if (introducer_ == ']' && oscBody_.size() < kMaxColorReply) oscBody_ += char(b);
             }
             return;
 
@@ -394,6 +440,7 @@ void InputParser::byte(uint8_t b, std::vector<ConsoleInputRecord>& out) {
 
         case State::StringEscape:
             if (b == '\\') {
+                finishString_();
                 reset();
             } else {
                 // Not a string terminator: the string is abandoned and this

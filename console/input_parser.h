@@ -49,6 +49,8 @@ public:
     static constexpr size_t kMaxPasteRecord = size_t(16) << 20;
     // Report numbers larger than this are taken as this.
     static constexpr uint32_t kMaxNumber = 1000000;
+    // The longest OSC body read as a colour reply ("11;rgb:RRRR/GGGG/BBBB").
+    static constexpr size_t kMaxColorReply = 32;
 
     struct CursorReport {
         uint32_t row = 0;     // 1-based
@@ -66,6 +68,12 @@ public:
     // input; they are kept here for whoever asked.
     std::optional<CursorReport> takeCursorReport();
     bool takeDeviceAttributes();
+    // The reply to the background colour query (OSC 11 ; ? ST): the colour's
+    // channels scaled to 8 bits, each 0-255.
+    struct BackgroundReport {
+        uint8_t red = 0, green = 0, blue = 0;
+    };
+    std::optional<BackgroundReport> takeBackgroundReport();
 
     // Buttons held according to the mouse reports seen so far.
     uint32_t mouseButtons() const { return buttons_; }
@@ -111,6 +119,10 @@ private:
     uint32_t buttons_ = 0;
     std::optional<CursorReport> cursorReport_;
     bool deviceAttributes_ = false;
+    // The body of an OSC string so far, while it may still be a colour reply.
+    std::string oscBody_;
+    std::optional<BackgroundReport> backgroundReport_;
+    void finishString_();
 };
 
 }  // namespace vellum

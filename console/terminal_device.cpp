@@ -236,6 +236,13 @@ public:
 
     ColorDepth colorDepth() override { return environmentColorDepth(); }
 
+    std::optional<Color> takeBackgroundColor() override {
+        std::lock_guard lock(inputMutex_);
+        const auto report = parser_.takeBackgroundReport();
+        if (!report) return std::nullopt;
+        return Color(report->red, report->green, report->blue);
+    }
+
     std::string describeFailure(StdHandleKind kind) override {
         const bool input = kind == StdHandleKind::Input;
         const int fd = input ? inputFd_ : outputFd_;

@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -61,6 +62,18 @@ public:
     void setKeepWrites(bool keep) { keepWrites_ = keep; }
     // Queues records for readInput; any thread.
     void pushInput(const std::vector<ConsoleInputRecord>& records);
+    // The terminal's reply to the background query, handed out once by
+    // takeBackgroundColor; any thread.
+    void setBackgroundColorReply(const Color& color) {
+        std::lock_guard lock(inputMutex_);
+        backgroundReply_ = color;
+    }
+    std::optional<Color> takeBackgroundColor() override {
+        std::lock_guard lock(inputMutex_);
+        std::optional<Color> got = backgroundReply_;
+        backgroundReply_.reset();
+        return got;
+    }
 
     // --- what was recorded -----------------------------------------------
     const std::vector<std::string>& writes() const { return writes_; }
@@ -130,6 +143,7 @@ private:
     int16_t cursorX_ = 0;
 
     mutable std::mutex inputMutex_;
+    std::optional<Color> backgroundReply_;
     std::condition_variable inputReady_;
     std::deque<ConsoleInputRecord> input_;
     bool wakePending_ = false;

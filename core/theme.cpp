@@ -3,6 +3,9 @@
 #include <atomic>
 #include <mutex>
 
+#include "core/color_depth.h"
+#include "core/color_palette.h"
+
 namespace vellum {
 
 namespace {
@@ -233,7 +236,9 @@ Theme Theme::dark() {
 }
 
 Theme Theme::light() {
-    return ThemeBuilder::modern("light", kLightRoles);
+    Theme t = ThemeBuilder::modern("light", kLightRoles);
+    t.light_ = true;
+    return t;
 }
 
 Theme Theme::automatic() {
@@ -245,6 +250,7 @@ Theme Theme::automatic() {
 void Theme::adoptTerminalBackground(bool light) {
     if (!followsTerminal_) return;
     ThemeBuilder::takeColours(*this, light ? Theme::light() : Theme::dark());
+    light_ = light;
 }
 
 void Theme::setColor(ThemeRole role, const Color& color) {
@@ -256,6 +262,13 @@ void Theme::setColor(ThemeRole role, const Color& color) {
     }
     for (const SlotInfo& s : kSlots)
         if (s.role == role) slots_[size_t(s.slot)] = {color, -1};
+}
+
+Color Theme::slot(ThemeSlot s) const {
+    const Entry& e = slots_[size_t(s)];
+    if (e.ansi16 >= 0 && colorDepthInForce() == ColorDepth::Colors16)
+        return xtermPalette()[size_t(e.ansi16)];
+    return e.rgb;
 }
 
 std::optional<uint8_t> Theme::slot16(ThemeSlot s) const {
@@ -283,7 +296,7 @@ bool Theme::operator==(const Theme& other) const {
     return name_ == other.name_ && same(roles_, other.roles_) && same(slots_, other.slots_) &&
            titleGlyphs_ == other.titleGlyphs_ && focusAlwaysMarked_ == other.focusAlwaysMarked_ &&
            windowBorder_ == other.windowBorder_ && derived_ == other.derived_ &&
-           followsTerminal_ == other.followsTerminal_;
+           followsTerminal_ == other.followsTerminal_ && light_ == other.light_;
 }
 
 ThemeRole roleOfSlot(ThemeSlot slot) {

@@ -115,8 +115,11 @@ public:
     // for them give way to the nearest palette colour of the new one.
     void setColor(ThemeRole role, const Color& color);
 
-    // A widget part's 24-bit colour.
-    Color slot(ThemeSlot s) const { return slots_[size_t(s)].rgb; }
+    // A widget part's colour as the terminal in force shows it: the 24-bit
+    // colour, or on a 16-colour terminal the palette colour chosen for it.
+    Color slot(ThemeSlot s) const;
+    // The part's 24-bit colour whatever the terminal.
+    Color slotTrueColor(ThemeSlot s) const { return slots_[size_t(s)].rgb; }
     // The 16-colour palette index chosen for the part, if any.
     std::optional<uint8_t> slot16(ThemeSlot s) const;
 
@@ -133,6 +136,8 @@ public:
     bool followsTerminal() const { return followsTerminal_; }
     // An automatic theme takes the light or dark colours, keeping its name.
     void adoptTerminalBackground(bool light);
+    // Whether the theme has the light colours (of the light or automatic theme).
+    bool showsLight() const { return light_; }
 
     // Role names as programs write them ("background", "textMuted", ...).
     static std::optional<ThemeRole> roleNamed(std::string_view name);
@@ -158,6 +163,7 @@ private:
     // Modern themes compute every part from the roles again when one changes.
     bool derived_ = false;
     bool followsTerminal_ = false;
+    bool light_ = false;
 };
 
 // The role each widget part belongs to.

@@ -248,6 +248,7 @@ void Tui::init() {
         preparedEngine = this;
         setColorDepthInForce(state_->encoder.colorDepth());
     }
+    state_->terminalBackground.query(state_->session);
 }
 
 void Tui::deinit() {
@@ -352,6 +353,8 @@ void Tui::processEvents() {
     }
     followScreen(st.scene.roots(), st.screenWidth, st.screenHeight);
     keepRootWidgetsOnScreen(st.scene.roots(), st.screenWidth, st.screenHeight);
+    st.terminalBackground.query(st.session);
+    if (st.terminalBackground.follow(*st.device)) active = true;
     renderFrame(*this);
 
     if (st.options.efficient) {

@@ -16,6 +16,7 @@
 #include "engine/engine_clock.h"
 #include "engine/frame_renderer.h"
 #include "engine/input_decoder.h"
+#include "engine/terminal_background.h"
 #include "engine/timer_queue.h"
 #include "engine/tui.h"
 #include "widgets/listener_list.h"
@@ -63,6 +64,7 @@ struct Tui::State {
     std::function<void()> signalCheck;
 
     InputDecoder decoder;
+    TerminalBackground terminalBackground;
     FrameStatistics statistics;
     FrameEncoder encoder;
     EngineClock clock;

@@ -33,6 +33,9 @@ void registerButton(py::module_& m) {
         .def("getText", &Button::getText, "Get button text")
         .def("setColors", &Button::setColors, py::arg("background"), py::arg("text") = py::none(),
              "Set the button's face colour and, if given, its text colour in place of the theme's")
+        .def("setVariant", &Button::setVariant, py::arg("variant"),
+             "Give the button's face its role's colour (ButtonVariant)")
+        .def("getVariant", &Button::getVariant, "Get the button's variant")
         .def(
             "on_click",
             [](Button& self, const std::optional<py::function>& callback) {

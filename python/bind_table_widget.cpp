@@ -26,7 +26,14 @@ void registerTableWidget(py::module_& m) {
         .def("setSize", &TableWidget::setSize, py::arg("rows"), py::arg("cols"), EngineGuard(),
              "Set table dimensions")
         .def("setCell", &TableWidget::setCell, py::arg("row"), py::arg("col"), py::arg("text"),
-             EngineGuard(), "Set cell text at given position");
+             EngineGuard(), "Set cell text at given position")
+        .def("setBorder", &TableWidget::setBorder, py::arg("style"), EngineGuard(),
+             "Draw the grid with this border style (Ascii by default)")
+        .def("getBorder", &TableWidget::getBorder, "Get the grid's border style")
+        .def("setRowSeparators", &TableWidget::setRowSeparators, py::arg("enabled"), EngineGuard(),
+             "Draw a rule between every two records (the default) or only under the header row")
+        .def("getRowSeparators", &TableWidget::getRowSeparators,
+             "Whether a rule separates every two records");
 }
 
 }  // namespace vellum::python

@@ -53,7 +53,12 @@ void registerTheme(py::module_& m) {
                 return py::tuple(names);
             },
             "The names of the roles")
-        .def("__eq__", [](const Theme& a, const Theme& b) { return a == b; })
+        .def(
+            "__eq__",
+            [](const Theme& self, const py::object& other) {
+                return py::isinstance<Theme>(other) && self == other.cast<const Theme&>();
+            },
+            py::arg("other"))
         .def("__repr__", [](const Theme& self) { return "<vellum.Theme '" + self.name() + "'>"; });
     m.def(
         "setTheme", [](const Theme& theme) { setCurrentTheme(theme); }, py::arg("theme"),

@@ -40,6 +40,9 @@ void registerWindow(py::module_& m) {
         .def("geometry", &Window::geometry, EngineGuard())
         .def("setTitleColor", &Window::setTitleColor, py::arg("fgColor"), py::arg("bgColor"),
              "Set title bar colors")
+        .def("setBorder", &Window::setBorder, py::arg("style"),
+             "Draw a border around the client area (until set, the theme's choice)")
+        .def("getBorder", &Window::getBorder, "Get the border style in force")
         .def("setTitle", &Window::setTitle, py::arg("title"), "Set window title")
         .def("maximizeWindow", &Window::maximizeWindow, EngineGuard(), "Maximize the window")
         .def("centerOnScreen", &Window::centerOnScreen, EngineGuard(),

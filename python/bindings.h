@@ -28,6 +28,7 @@ void registerScrollWidget(py::module_& m);
 void registerTableWidget(py::module_& m);
 void registerCanvasWidget(py::module_& m);
 void registerLayouts(py::module_& m);
+void registerFrame(py::module_& m);
 void registerWindowResizeHandle(py::module_& m);
 void registerCheckBox(py::module_& m);
 void registerListView(py::module_& m);

@@ -45,6 +45,7 @@ PYBIND11_MODULE(_vellum, m, pybind11::multiple_interpreters::not_supported()) {
     registerTableWidget(m);
     registerCanvasWidget(m);
     registerLayouts(m);
+    registerFrame(m);
     registerWindowResizeHandle(m);
     registerCheckBox(m);
     registerListView(m);

@@ -48,6 +48,29 @@ void Button::draw() {
     }
 }
 
+void Button::setVariant(ButtonVariant variant) {
+    switch (variant) {
+        case ButtonVariant::Default:
+            variantFace.reset();
+            break;
+        case ButtonVariant::Primary:
+            variantFace = ThemeSlot::Primary;
+            break;
+        case ButtonVariant::Success:
+            variantFace = ThemeSlot::Success;
+            break;
+        case ButtonVariant::Warning:
+            variantFace = ThemeSlot::Warning;
+            break;
+        case ButtonVariant::Error:
+            variantFace = ThemeSlot::Error;
+            break;
+        default:
+            throw std::invalid_argument("invalid button variant");
+    }
+    variant_ = variant;
+}
+
 void Button::setColors(const Color& face, std::optional<Color> textColor) {
     ownFace = face;
     ownText = textColor;

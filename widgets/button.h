@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/look_options.h"
 #include "core/size.h"
 #include "widgets/listener_list.h"
 #include "widgets/widget.h"
@@ -44,6 +45,10 @@ public:
     // The face and (if given) text colours, in place of the theme's; the
     // background of setBackgroundColor stays hidden under the face.
     void setColors(const Color& face, std::optional<Color> textColor = std::nullopt);
+    // A variant button's face takes its role's colour (Default: the
+    // theme's button colours); colours of setColors still win.
+    void setVariant(ButtonVariant variant);
+    ButtonVariant getVariant() const { return variant_; }
 
 protected:
     std::string text;
@@ -54,6 +59,7 @@ protected:
     std::optional<Color> ownText;
     // The theme's part whose colour a variant button's face takes.
     std::optional<ThemeSlot> variantFace;
+    ButtonVariant variant_ = ButtonVariant::Default;
 };
 
 }  // namespace vellum

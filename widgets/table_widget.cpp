@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/utf8.h"
+#include "widgets/border.h"
 
 namespace vellum {
 
@@ -57,29 +58,61 @@ Size TableWidget::sizeHint() const {
     return tableLabel.getMinimumSize();
 }
 
+void TableWidget::setBorder(BorderStyle style) {
+    if (uint8_t(style) > uint8_t(BorderStyle::Ascii))
+        throw std::invalid_argument("invalid border style");
+    border_ = style;
+    renderTable();
+}
+
+void TableWidget::setRowSeparators(bool enabled) {
+    rowSeparators_ = enabled;
+    renderTable();
+}
+
 void TableWidget::renderTable() {
     renderedRule_ = getWidthRule();
     const std::vector<int32_t> widths = columnWidths_();
-    std::string separator;
-    for (int32_t w : widths) {
-        separator += '+';
-        separator.append(static_cast<size_t>(w), '-');
-    }
-    separator += "+\n";
+    const bool lines = border_ != BorderStyle::NoBorder;
+    const BorderGlyphs& glyphs = borderGlyphs(lines ? border_ : BorderStyle::Ascii);
+    // A rule across the grid: its left end, the line, the joints, the right end.
+    auto rule = [&](std::string_view leftEnd, std::string_view joint, std::string_view rightEnd) {
+        std::string out;
+        for (size_t i = 0; i < widths.size(); ++i) {
+            if (lines)
+                out += i == 0 ? leftEnd : joint;
+            else if (i > 0)
+                out += glyphs.horizontal;
+            for (int32_t k = 0; k < widths[i]; ++k) out += glyphs.horizontal;
+        }
+        if (lines) out += rightEnd;
+        out += '\n';
+        return out;
+    };
+    const std::string top = rule(glyphs.topLeft, glyphs.teeDown, glyphs.topRight);
+    const std::string middle = rule(glyphs.teeRight, glyphs.cross, glyphs.teeLeft);
+    const std::string bottom = rule(glyphs.bottomLeft, glyphs.teeUp, glyphs.bottomRight);
 
     std::string out;
-    for (const auto& line : cells) {
-        out += separator;
+    if (lines) out += top;
+    for (size_t r = 0; r < cells.size(); ++r) {
+        const auto& line = cells[r];
+        if (r == 1 || (r > 1 && rowSeparators_)) out += middle;
         for (size_t i = 0; i < widths.size(); ++i) {
             const std::string& cell = i < line.size() ? line[i] : std::string();
-            out += "| ";
+            if (lines)
+                out += glyphs.vertical;
+            else if (i > 0)
+                out += ' ';
+            out += ' ';
             out += cell;
             const int32_t pad = widths[i] - getPrintWidth(std::string_view(cell)) - 1;
             out.append(static_cast<size_t>(std::max(pad, 0)), ' ');
         }
-        out += "|\n";
+        if (lines) out += glyphs.vertical;
+        out += '\n';
     }
-    out += separator;
+    if (lines) out += bottom;
 
     tableLabel.setText(out);
     const Size s = tableLabel.getMinimumSize();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/look_options.h"
 #include "core/size.h"
 #include "core/utf8.h"
 #include "widgets/label.h"
@@ -25,6 +26,14 @@ public:
     void setSize(int rows, int cols);
     void setCell(int row, int col, const std::string& text);
     void renderTable();
+    // The grid's lines: Ascii (the default) draws + - |, the box-drawing
+    // styles their glyphs, NoBorder none but the rule under the header row.
+    void setBorder(BorderStyle style);
+    BorderStyle getBorder() const { return border_; }
+    // Whether a rule separates every two records (the default) or only the
+    // header row from the rest.
+    void setRowSeparators(bool enabled);
+    bool getRowSeparators() const { return rowSeparators_; }
 
 protected:
     int rows = 0;
@@ -38,6 +47,8 @@ private:
     // The width rule the text was last rendered by; a frame drawn under
     // another rule renders it again, so the columns line up by the new one.
     std::optional<WidthRule> renderedRule_;
+    BorderStyle border_ = BorderStyle::Ascii;
+    bool rowSeparators_ = true;
 };
 
 }  // namespace vellum

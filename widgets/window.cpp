@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/narrow.h"
+#include "widgets/border.h"
 #include "widgets/painter.h"
 #include "widgets/placement.h"
 #include "widgets/widget_host.h"
@@ -95,7 +96,19 @@ void Window::setCentered(bool centered) {
 
 Rect Window::getChildDrawableArea(Widget* /*childWidget*/) const {
     const Rect g = geometry();
-    return Rect(0, 1, g.width, wrap16(g.height - 1));
+    if (getBorder() == BorderStyle::NoBorder) return Rect(0, 1, g.width, wrap16(g.height - 1));
+    return Rect(1, 1, wrap16(std::max(g.width - 2, 0)), wrap16(std::max(g.height - 2, 0)));
+}
+
+void Window::setBorder(BorderStyle style) {
+    if (uint8_t(style) > uint8_t(BorderStyle::Ascii))
+        throw std::invalid_argument("invalid border style");
+    border_ = style;
+}
+
+BorderStyle Window::getBorder() const {
+    if (border_) return *border_;
+    return currentTheme()->windowBorder() ? BorderStyle::Single : BorderStyle::NoBorder;
 }
 
 int32_t Window::addEventListener(const std::string& eventName, std::any callback) {
@@ -136,6 +149,16 @@ void Window::draw() {
     const Rect titleRow(0, 0, wrap16(w), 1);
     painter.fill(titleRow, titleBg);
     painter.drawText(titleRow, title, titleFg, titleBg);
+
+    const BorderStyle border = getBorder();
+    if (border != BorderStyle::NoBorder && g.height >= 2) {
+        // The title bar is the top edge; the border closes the other three.
+        const Color line =
+            theme->slot(active && theme->isModern() ? ThemeSlot::BorderFocused : ThemeSlot::Border);
+        drawBorder(painter, Rect(0, 0, wrap16(w), g.height), border, line);
+        painter.fill(titleRow, titleBg);
+        painter.drawText(Rect(1, 0, wrap16(w - 1), 1), title, titleFg, titleBg);
+    }
 
     const Rect close(wrap16(w - 2), 0, kButtonWidth, 1);
     const Rect maximize(wrap16(w - 4), 0, kButtonWidth, 1);

@@ -2,9 +2,11 @@
 
 #include <any>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/color.h"
+#include "core/look_options.h"
 #include "core/rect.h"
 #include "widgets/listener_list.h"
 #include "widgets/widget.h"
@@ -31,6 +33,10 @@ public:
 
     void setTitle(const std::string& newTitle) { title = newTitle; }
     void setTitleColor(const Color& fgColor, const Color& bgColor);
+    // A border around the client area below the title bar; until set, the
+    // theme's choice (none in the classic theme, Single in the modern ones).
+    void setBorder(BorderStyle style);
+    BorderStyle getBorder() const;
     void maximizeWindow();
     void unmaximizeWindow();
     // Moves the window to the middle of the screen (of its parent's client
@@ -52,6 +58,7 @@ protected:
     // Whether the program chose the title's colours (setTitleColor); until
     // then they are the theme's.
     bool ownTitleColors = false;
+    std::optional<BorderStyle> border_;
     std::string title = "Default Window Title";
     bool dragging = false;
     bool maximized = false;

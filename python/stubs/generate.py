@@ -67,7 +67,7 @@ FIXES = [
     # as at run time; written the way type checkers accept for both.
     (r"def __eq__\(self, other: (Color|Rect)\) -> bool", "def __eq__(self, other: object) -> bool", 2),
     (r"__hash__: typing\.ClassVar\[None\] = None",
-     "__hash__: typing.ClassVar[None]  # type: ignore[assignment]", 2),
+     "__hash__: typing.ClassVar[None]  # type: ignore[assignment]", 3),
     # The copy constructor's argument has no name: positional only.
     (r"def __init__\(self, arg0: Color\)", "def __init__(self, arg0: Color, /)", 1),
 ]

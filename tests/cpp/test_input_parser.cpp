@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -342,6 +344,44 @@ TEST(InputParser, RepliesAreKeptApartFromInput) {
     EXPECT_FALSE(parser.takeCursorReport().has_value());
     EXPECT_TRUE(parser.takeDeviceAttributes());
     EXPECT_FALSE(parser.takeDeviceAttributes());
+}
+
+TEST(InputParser, BackgroundColourRepliesAreReadAndNeverTyped) {
+    struct Case {
+        std::string bytes;
+        std::optional<std::array<int, 3>> colour;
+    };
+    const std::vector<Case> cases = {
+        {"\x1b]11;rgb:ffff/ffff/ffff\x1b\\", std::array<int, 3>{255, 255, 255}},
+        {"\x1b]11;rgb:1e1e/2020/0000\x07", std::array<int, 3>{30, 32, 0}},
+        {"\x1b]11;rgb:f/8/0\x07", std::array<int, 3>{255, 136, 0}},
+        {"\x1b]11;rgb:fff/000/800\x07", std::array<int, 3>{255, 0, 128}},
+        {"\x1b]10;rgb:ffff/ffff/ffff\x07", std::nullopt},  // the foreground's
+        {"\x1b]11;rgb:ffff/ffff\x07", std::nullopt},
+        {"\x1b]11;rgb:fffff/0/0\x07", std::nullopt},
+        {"\x1b]11;rgb:ff/gg/00\x07", std::nullopt},
+        {"\x1b]11;rgb:ff/00/00/00\x07", std::nullopt},
+        {"\x1b]11;?\x07", std::nullopt},
+        {"\x1b]11;rgb:" + std::string(300, 'f') + "\x07", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        // Whole, and cut at every byte: a reply may arrive in pieces.
+        for (size_t cut = 0; cut <= c.bytes.size(); ++cut) {
+            InputParser parser;
+            std::vector<ConsoleInputRecord> out;
+            parser.feed("a" + c.bytes.substr(0, cut), t0, out);
+            parser.feed(c.bytes.substr(cut) + "b", t0, out);
+            EXPECT_EQ(describe(out), (std::vector<std::string>{key('A', 'a'), key('B', 'b')}))
+                << c.bytes.substr(1);
+            auto report = parser.takeBackgroundReport();
+            ASSERT_EQ(report.has_value(), c.colour.has_value()) << c.bytes.substr(1);
+            if (report) {
+                EXPECT_EQ((std::array<int, 3>{report->red, report->green, report->blue}), *c.colour)
+                    << c.bytes.substr(1);
+            }
+            EXPECT_FALSE(parser.takeBackgroundReport().has_value());
+        }
+    }
 }
 
 TEST(InputParser, HugeNumbersClampInsteadOfOverflowing) {

@@ -109,9 +109,9 @@ const std::vector<WidgetCase>& widgetCases() {
          },
          {{5, 2, true, ThemeSlot::WindowBackground},
           {5, 0, true, ThemeSlot::TitleBar},
-          {0, 0, false, ThemeSlot::TitleText},
+          {1, 0, false, ThemeSlot::TitleText},
           {5, 6, true, ThemeSlot::TitleBarInactive},
-          {0, 6, false, ThemeSlot::TitleTextInactive}}},
+          {1, 6, false, ThemeSlot::TitleTextInactive}}},
         {"button",
          [](TestHost&, auto& keep) { make<Button>(keep, Rect(0, 0, 8, 1), "Go"); },
          {{0, 0, true, ThemeSlot::ButtonFace}, {3, 0, false, ThemeSlot::ButtonText}}},
@@ -360,6 +360,51 @@ TEST(Theme, ModernTitleBarsDrawSymbolsClassicSquares) {
         }
         window.hide();
     }
+}
+
+TEST(AutoTheme, AsksTheTerminalOnceAndTurnsLightOnALightReply) {
+    const std::string query = "\x1b]11;?\x1b\\";
+    {
+        // Only a theme that follows the terminal asks.
+        ScreenHarness h(40, 8);
+        h.frame();
+        EXPECT_EQ(h.device().output().find(query), std::string::npos);
+    }
+    ThemeGuard guard(Theme::automatic());
+    ScreenHarness h(40, 8);
+    const std::string atInit = h.device().output();
+    EXPECT_NE(atInit.find(query), std::string::npos);
+    h.frame();
+    EXPECT_EQ(h.cell(39, 7).bg, Theme::dark().color(R::Background));
+    h.device().setBackgroundColorReply(Color(250, 250, 245));
+    h.frame();
+    EXPECT_EQ(h.cell(39, 7).bg, Theme::light().color(R::Background));
+    EXPECT_EQ(currentTheme()->name(), "auto");
+    EXPECT_TRUE(currentTheme()->showsLight());
+    // A dark reply turns it back; the query went out once.
+    h.device().setBackgroundColorReply(Color(10, 10, 10));
+    h.frame();
+    EXPECT_EQ(h.cell(39, 7).bg, Theme::dark().color(R::Background));
+    const std::string all = h.device().output();
+    EXPECT_EQ(all.find(query, all.find(query) + 1), std::string::npos);
+
+    // Another theme is left alone whatever the terminal says.
+    setCurrentTheme(Theme::dark());
+    h.device().setBackgroundColorReply(Color(255, 255, 255));
+    h.frame();
+    EXPECT_EQ(currentTheme()->name(), "dark");
+    EXPECT_FALSE(currentTheme()->showsLight());
+}
+
+TEST(AutoTheme, SetAfterInitAsksAtTheNextTurn) {
+    ScreenHarness h(40, 8);
+    h.frame();
+    ThemeGuard guard(Theme::automatic());
+    h.device().setBackgroundColorReply(Color(255, 255, 255));
+    h.frame();
+    EXPECT_NE(h.device().output().find("\x1b]11;?\x1b\\"), std::string::npos);
+    h.frame();
+    EXPECT_EQ(h.cell(39, 7).bg, Theme::light().color(R::Background));
 }
 
 }  // namespace
