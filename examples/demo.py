@@ -8,8 +8,9 @@ Drag windows by their title bars, use the three title buttons (resize mode,
 maximise, close), click, type and scroll. Quit with the Quit button or Ctrl+C.
 
 Without a mouse: Tab and Shift+Tab move the focus within a window, F2 goes to
-the next window, Enter or Space press buttons and toggle check boxes, the
-arrows move in lists and text, Escape closes a message box.
+the next window, F3 switches the theme (classic, dark, light), Enter or Space
+press buttons and toggle check boxes, the arrows move in lists and text,
+Escape closes a message box.
 """
 
 import math
@@ -18,8 +19,10 @@ import vellum
 from vellum import Color, Rect, Size, SizePolicy, EventProcessResult, MouseEventType
 
 WHITE = Color(255, 255, 255)
-GREY = Color(160, 160, 160)
-PANEL = Color(40, 44, 52)
+THEMES = {"classic": vellum.Theme.classic, "dark": vellum.Theme.dark, "light": vellum.Theme.light}
+# Labels take their colour from a role of the theme in force, set again at
+# each switch: a colour a program sets itself stays whatever the theme.
+ROLE_LABELS = []
 LABELS = {"information": "Info", "question": "Question", "warning": "Warning", "error": "Error"}
 SWATCHES = {
     "Red": Color(200, 40, 40),
@@ -44,12 +47,15 @@ class Sparkline(vellum.Widget):
     def draw(self):
         super().draw()  # background and children
         painter = vellum.Painter(self)
+        theme = vellum.getTheme()
+        painter.fill(Rect(0, 0, self.geometry().width, self.geometry().height),
+                     theme.color("background"))
         box = self.geometry()
         for i, value in enumerate(self.bars[-(box.width // 2):]):
             top = max(0, box.height - value)
             shade = 90 + 20 * (value % 8)
             painter.fill(Rect(2 * i, top, 1, box.height - top), Color(shade, 200, 255 - shade))
-        painter.drawText(Rect(0, 0, box.width, 1), "click me", GREY)
+        painter.drawText(Rect(0, 0, box.width, 1), "click me", theme.color("textMuted"))
 
     def mouseEvent(self, event):
         box = self.geometry()
@@ -68,12 +74,10 @@ class Sparkline(vellum.Widget):
             self.on_change(what)
 
 
-def make_window(title, x, y, width, height, title_bg=Color(90, 110, 160)):
+def make_window(title, x, y, width, height):
     window = vellum.Window()
     window.setTitle(title)
-    window.setTitleColor(WHITE, title_bg)
     window.setGeometry(Rect(x, y, width, height))
-    window.setBackgroundColor(PANEL)
     return window
 
 
@@ -89,9 +93,10 @@ def fill_window(window, margin=(0, 1, 0, 1)):
     return [outer, margins, column], column
 
 
-def row_label(text, parent, color=WHITE):
+def row_label(text, parent, role="text"):
     label = vellum.Label(text, parent)
-    label.setTextColor(color)
+    ROLE_LABELS.append((label, role))
+    label.setTextColor(vellum.getTheme().color(role))
     label.setGeometry(Rect(0, 0, 26, 1))
     label.setHorizontalSizePolicy(SizePolicy.Expanding)
     label.show()
@@ -105,6 +110,8 @@ class Demo:
         self.tui = tui
         self.keep = []  # widgets are owned by Python: hold them here
         self.clicks = 0
+        self.fitted = []  # (window, child): the child fills the window's client area
+        self.theme_buttons = {}
         tui.processEvents()  # first frame: learns the terminal's size
         width = max(tui.width(), 120)
         self.log = self._log_window(width)
@@ -116,9 +123,11 @@ class Demo:
         self._message_window(width)
         self._custom_window(width)
         self._widgets_window()
+        self._look_window()
         self.write("Vellum demo ready: drag titles, click, type. Ctrl+C or Quit to leave.")
         self.write("Keyboard: Tab moves, F2 next window, Enter/Space press.")
         self._keyboard_window_switch()
+        self.set_theme("dark")
 
     def write(self, line):
         self.log.write(line + "\n")
@@ -151,13 +160,12 @@ class Demo:
 
         button.on_click(count)
         gap = row_label("", column)
-        prompt = row_label("Type here (UTF-8 welcome):", column, GREY)
+        prompt = row_label("Type here (UTF-8 welcome):", column, "textMuted")
         field = vellum.LineTextInput(column)
         field.setGeometry(Rect(0, 0, 26, 1))
         field.setHorizontalSizePolicy(SizePolicy.Expanding)
-        field.setBackgroundColor(Color(20, 20, 20))
         field.show()
-        echo = row_label("You typed: ", column, Color(150, 220, 150))
+        echo = row_label("You typed: ", column, "success")
 
         def typed(text):
             echo.setText("You typed: " + text)
@@ -182,7 +190,7 @@ class Demo:
         self._hold(window, *parts, counter, button, gap, prompt, field, echo, gap2, quit_button)
 
     def _choice_window(self):
-        window = make_window("Colour", 0, 21, 30, 9, Color(120, 80, 140))
+        window = make_window("Colour", 0, 21, 30, 9)
         parts, column = fill_window(window)
         swatch = row_label("  swatch  ", column)
         swatch.setTextBackgroundColor(SWATCHES["Red"])
@@ -206,10 +214,10 @@ class Demo:
         self._hold(window, *parts, swatch, group, *buttons)
 
     def _canvas_window(self, width):
-        window = make_window("Canvas", width - 40, 0, 40, 12, Color(60, 130, 110))
+        window = make_window("Canvas", width - 40, 0, 40, 12)
         canvas = vellum.CanvasWidget(window)
         canvas.setSize(38, 10)
-        canvas.setGeometry(Rect(1, 0, 38, 10))
+        canvas.setGeometry(Rect(0, 0, 38, 10))
         for y in range(10):
             for x in range(38):
                 # a sunset: sky gradient, a sun, and a sea band
@@ -234,7 +242,7 @@ class Demo:
         self._hold(window, canvas)
 
     def _table_window(self):
-        window = make_window("Table", 31, 20, 29, 15, Color(150, 110, 50))
+        window = make_window("Table", 31, 20, 29, 15)
         table = vellum.TableWidget(window)
         table.setSize(5, 3)
         rows = [("Widget", "Cells", "Ok"), ("Window", "40", "yes"), ("Label", "12", "yes"),
@@ -242,10 +250,12 @@ class Demo:
         for r, row in enumerate(rows):
             for c, text in enumerate(row):
                 table.setCell(r, c, text)
-        table.setGeometry(Rect(1, 1, 27, 11))
+        table.setBorder(vellum.BorderStyle.Rounded)
+        table.setRowSeparators(False)
+        table.setGeometry(Rect(0, 0, 27, 11))
 
         def hover(event):
-            row = (event.y - 1) // 2
+            row = 0 if event.y == 1 else event.y - 2 if event.y >= 3 else -1
             window.setTitle(f"Table: row {row}" if 0 <= row < 5 else "Table")
 
         table.on_mouse_moved(hover)
@@ -254,14 +264,14 @@ class Demo:
         self._hold(window, table)
 
     def _scroll_window(self):
-        window = make_window("Scroll area", 61, 20, 19, 15, Color(70, 120, 170))
+        window = make_window("Scroll area", 61, 20, 19, 15)
         scroll = vellum.ScrollWidget(window)
-        scroll.setGeometry(Rect(0, 0, 19, 14))
+        self.fitted.append((window, scroll))
         scroll.setScrollable(True, True)
         lines = [f"{i:02d} {'=' * (i % 17)} line {i} of the scroll demo" for i in range(40)]
         label = vellum.Label("\n".join(lines), scroll)
         label.setAutoResize(True)
-        label.setTextColor(Color(220, 220, 160))
+        ROLE_LABELS.append((label, "text"))
         label.show()
 
         def wheel(event):
@@ -274,9 +284,9 @@ class Demo:
         self._hold(window, scroll, label)
 
     def _message_window(self, width):
-        window = make_window("Message boxes", width - 40, 12, 40, 7, Color(170, 60, 60))
+        window = make_window("Message boxes", width - 40, 12, 40, 7)
         parts, column = fill_window(window)
-        result = row_label("Pick a box", column, GREY)
+        result = row_label("Pick a box", column, "textMuted")
         row = vellum.HorizontalLayoutWidget(column)
         row.setHorizontalSizePolicy(SizePolicy.Expanding)
         row.setGeometry(Rect(0, 0, 38, 1))
@@ -304,7 +314,7 @@ class Demo:
     def _widgets_window(self):
         # Over the lower half of the table and the scroll area: the space
         # above them is where the engine's debug window opens.
-        window = make_window("More widgets", 31, 25, 49, 11, Color(50, 140, 90))
+        window = make_window("More widgets", 31, 25, 49, 11)
         progress = vellum.CheckBox("Show progress", window)
         progress.setGeometry(Rect(1, 0, 18, 1))
         bar = vellum.ProgressBar(window)
@@ -339,6 +349,86 @@ class Demo:
         window.show()
         self._hold(window, progress, bar, items, notes)
 
+    def set_theme(self, name):
+        """Puts a theme in force and fits the demo's own colours and sizes to it."""
+        vellum.setTheme(THEMES[name]())
+        theme = vellum.getTheme()
+        for label, role in ROLE_LABELS:
+            label.setTextColor(theme.color(role))
+        for window, child in self.fitted:
+            area = window.getChildDrawableArea(child)
+            child.setGeometry(Rect(0, 0, area.width, area.height))
+        button = self.theme_buttons.get(name)
+        if button is not None and not button.isChecked():
+            button.setChecked(True)
+
+    def _look_window(self):
+        """The theme switch, frames, a primary button and the button variants."""
+        window = make_window("Look", 31, 0, 49, 20)
+        frame = vellum.Frame(window)
+        frame.setTitle("Theme (F3)")
+        frame.setGeometry(Rect(1, 0, 22, 5))
+        frame.setPadding(0, 1, 0, 1)
+        frame.show()
+        group = vellum.RadioButtonGroup()
+        radios = []
+        for i, name in enumerate(THEMES):
+            radio = vellum.RadioButton(name, frame)
+            radio.setGeometry(Rect(0, i, 18, 1))
+            radio.show()
+            group.addButton(radio, i)
+
+            def picked(checked, name=name):
+                if checked and vellum.getTheme().name != name:
+                    self.set_theme(name)
+                    self.write(f"theme {name}")
+            radio.on_checked_changed(picked)
+            self.theme_buttons[name] = radio
+            radios.append(radio)
+        styles = vellum.Frame(window)
+        styles.setTitle("Borders")
+        styles.setTitleAlignment(vellum.Align.Center)
+        styles.setGeometry(Rect(24, 0, 23, 5))
+        styles.setBorder(vellum.BorderStyle.Double)
+        styles.show()
+        kinds = row_label("Single Double Rounded\nHeavy Ascii NoBorder", styles, "textMuted")
+        kinds.setGeometry(Rect(0, 0, 21, 2))
+        actions = vellum.Frame(window)
+        actions.setTitle("Buttons")
+        actions.setGeometry(Rect(1, 5, 46, 5))
+        actions.setBorder(vellum.BorderStyle.Heavy)
+        actions.show()
+        variants = []
+        for i, (text, variant) in enumerate((
+                ("Save", vellum.ButtonVariant.Primary), ("Apply", vellum.ButtonVariant.Success),
+                ("Check", vellum.ButtonVariant.Warning), ("Delete", vellum.ButtonVariant.Error),
+                ("Cancel", vellum.ButtonVariant.Default))):
+            button = vellum.Button(text, actions)
+            button.setVariant(variant)
+            button.setGeometry(Rect(1 + 9 * i, 1, 8, 1))
+            button.show()
+            button.on_click(lambda text=text: self.write(f"{text} pressed"))
+            variants.append(button)
+        log = vellum.ListView(window)
+        log.setGeometry(Rect(1, 10, 46, 7))
+        log.setItems(["INFO  service started", "WARN  disk 91% full", "ERROR backup failed",
+                      "INFO  user signed in", "OK    backup retried"])
+        log.setItemColor(1, Color(230, 160, 40))
+        log.setItemColor(2, WHITE, Color(170, 40, 50))
+        log.setItemColor(4, Color(80, 190, 110))
+        log.show()
+        window.show()
+        self._hold(window, frame, group, *radios, styles, kinds, actions, *variants, log)
+
+        def cycle(event):
+            if (event.eventType == vellum.KeyboardEventType.KeyDown
+                    and event.virtualKeyCode == vellum.Key.F3):
+                names = list(THEMES)
+                self.set_theme(names[(names.index(vellum.getTheme().name) + 1) % len(names)])
+                self.write(f"theme {vellum.getTheme().name}")
+        for widget in [w for w in self.keep if isinstance(w, vellum.Window)]:
+            widget.on_keyboard_event(cycle)
+
     def _keyboard_window_switch(self):
         """F2 hands the focus to the next window; Tab then moves within it."""
         windows = [w for w in self.keep if isinstance(w, vellum.Window)]
@@ -357,10 +447,9 @@ class Demo:
             window.on_keyboard_event(switcher(window))
 
     def _custom_window(self, width):
-        window = make_window("Custom widget", width - 40, 19, 40, 8, Color(60, 60, 60))
+        window = make_window("Custom widget", width - 40, 19, 40, 8)
         chart = Sparkline(window, on_change=lambda what: self.write(f"chart: {what}"))
-        chart.setGeometry(Rect(1, 0, 38, 7))
-        chart.setBackgroundColor(Color(15, 15, 25))
+        self.fitted.append((window, chart))
         chart.show()
         window.show()
         self._hold(window, chart)

@@ -1,4 +1,4 @@
-"""Makes docs/demo.png, and with --all the tutorial's pictures, from real runs.
+"""Makes docs/demo.png, and with --all the tutorial's pictures and the demo in each theme, from real runs.
 
 Each program runs in a pseudo-terminal; pyte reads its output back (answering
 the cursor-position queries the engine sends at start-up), a few clicks and
@@ -6,7 +6,8 @@ keys are sent the way a terminal sends them, and every cell of the emulated
 screen is drawn with its colours into a PNG.
 
     python3 scripts/screenshot.py [--out docs/demo.png]
-    python3 scripts/screenshot.py --all     # docs/demo.png and docs/tutorial/step*.png
+    python3 scripts/screenshot.py --all     # also docs/tutorial/step*.png, docs/demo-*.png
+    python3 scripts/screenshot.py --themes  # docs/demo-classic.png, -dark.png, -light.png
 
 Needs Pillow (pip) and a font with CJK glyphs (Debian's fonts-wqy-microhei);
 both are installed when missing.
@@ -158,6 +159,17 @@ def play_demo(session):
     session.click(x - 1, y)
 
 
+# The demo starts in the dark theme; the others are picked with the demo's own
+# radio buttons, as a person would.
+def play_theme(name):
+    def play(session):
+        play_demo(session)
+        if name != "dark":
+            x, y = session.find(name)
+            session.click(x - 1, y)
+    return play
+
+
 # What each tutorial picture shows: the actions of its step in the tutorial.
 # Clicks are spaced wider than a double click's 500 ms, so that each one is a
 # single click wherever it lands.
@@ -216,10 +228,16 @@ def main():
     parser.add_argument("--out", default=os.path.join(ROOT, "docs", "demo.png"))
     parser.add_argument("--all", action="store_true",
                         help="also the tutorial's pictures, docs/tutorial/step*.png")
+    parser.add_argument("--themes", action="store_true",
+                        help="the demo in the classic, dark and light themes, docs/demo-*.png")
     parser.add_argument("--module-dir", default=os.path.join(ROOT, "build", "python"))
     args = parser.parse_args()
     ensure_tools()
     shoot(args.module_dir, os.path.join("examples", "demo.py"), play_demo, args.out)
+    if args.all or args.themes:
+        for name in ("classic", "dark", "light"):
+            shoot(args.module_dir, os.path.join("examples", "demo.py"), play_theme(name),
+                  os.path.join(ROOT, "docs", f"demo-{name}.png"))
     if args.all:
         for step, play in TUTORIAL:
             shoot(args.module_dir, os.path.join("examples", "tutorial", step + ".py"), play,
