@@ -78,8 +78,10 @@ std::string describe(const TestHost& host) {
     return out.str();
 }
 
+// Far past any machine's uptime: the field, built on the real clock, sees a
+// whole blink period gone and hides its cursor, the same on every run.
 std::chrono::steady_clock::time_point fixedNow() {
-    return std::chrono::steady_clock::time_point(std::chrono::hours(1));
+    return std::chrono::steady_clock::time_point(std::chrono::hours(24 * 365 * 20));
 }
 
 MouseEvent leftDown(int16_t x, int16_t y) {
