@@ -22,7 +22,7 @@ WHITE = Color(255, 255, 255)
 THEMES = {"classic": vellum.Theme.classic, "dark": vellum.Theme.dark, "light": vellum.Theme.light}
 # Labels take their colour from a role of the theme in force, set again at
 # each switch: a colour a program sets itself stays whatever the theme.
-ROLE_LABELS = []
+ROLE_LABELS: list[tuple[vellum.Label, str]] = []
 LABELS = {"information": "Info", "question": "Question", "warning": "Warning", "error": "Error"}
 SWATCHES = {
     "Red": Color(200, 40, 40),
@@ -122,8 +122,8 @@ class Demo:
         self._scroll_window()
         self._message_window(width)
         self._custom_window(width)
-        self._widgets_window()
         self._look_window()
+        self._widgets_window()
         self.write("Vellum demo ready: drag titles, click, type. Ctrl+C or Quit to leave.")
         self.write("Keyboard: Tab moves, F2 next window, Enter/Space press.")
         self._keyboard_window_switch()
@@ -402,12 +402,12 @@ class Demo:
         for i, (text, variant) in enumerate((
                 ("Save", vellum.ButtonVariant.Primary), ("Apply", vellum.ButtonVariant.Success),
                 ("Check", vellum.ButtonVariant.Warning), ("Delete", vellum.ButtonVariant.Error),
-                ("Cancel", vellum.ButtonVariant.Default))):
+                ("Later", vellum.ButtonVariant.Default))):
             button = vellum.Button(text, actions)
             button.setVariant(variant)
             button.setGeometry(Rect(1 + 9 * i, 1, 8, 1))
             button.show()
-            button.on_click(lambda text=text: self.write(f"{text} pressed"))
+            button.on_click(self._pressed(text))
             variants.append(button)
         log = vellum.ListView(window)
         log.setGeometry(Rect(1, 10, 46, 7))
@@ -420,14 +420,10 @@ class Demo:
         window.show()
         self._hold(window, frame, group, *radios, styles, kinds, actions, *variants, log)
 
-        def cycle(event):
-            if (event.eventType == vellum.KeyboardEventType.KeyDown
-                    and event.virtualKeyCode == vellum.Key.F3):
-                names = list(THEMES)
-                self.set_theme(names[(names.index(vellum.getTheme().name) + 1) % len(names)])
-                self.write(f"theme {vellum.getTheme().name}")
-        for widget in [w for w in self.keep if isinstance(w, vellum.Window)]:
-            widget.on_keyboard_event(cycle)
+    def _pressed(self, text):
+        def pressed():
+            self.write(f"{text} pressed")
+        return pressed
 
     def _keyboard_window_switch(self):
         """F2 hands the focus to the next window; Tab then moves within it."""
@@ -443,8 +439,17 @@ class Demo:
         def switcher(window):
             return lambda event: switch(event, window)
 
+        def cycle(event):
+            # F3: the next theme, wherever the focus is.
+            if (event.eventType == vellum.KeyboardEventType.KeyDown
+                    and event.virtualKeyCode == vellum.Key.F3):
+                names = list(THEMES)
+                self.set_theme(names[(names.index(vellum.getTheme().name) + 1) % len(names)])
+                self.write(f"theme {vellum.getTheme().name}")
+
         for window in windows:
             window.on_keyboard_event(switcher(window))
+            window.on_keyboard_event(cycle)
 
     def _custom_window(self, width):
         window = make_window("Custom widget", width - 40, 19, 40, 8)

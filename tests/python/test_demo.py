@@ -67,7 +67,7 @@ def demo(run):
 
 def left_column(example, text):
     """The row of the Controls window (columns 0-29) that holds text."""
-    return next((row[:30].strip() for row in example.rows() if text in row[:30]), None)
+    return next((row[:30].strip(" │") for row in example.rows() if text in row[:30]), None)
 
 
 def test_demo_counts_echoes_answers_and_quits_with_its_button(demo):
@@ -87,7 +87,7 @@ def test_demo_counts_echoes_answers_and_quits_with_its_button(demo):
     demo.wait_for(lambda: left_column(demo, "You typed:") == "You typed:")
     demo.send("Zoë")
     demo.wait_for(lambda: left_column(demo, "You typed:") == "You typed: Zoë")
-    assert demo.rows()[field_y][:30].strip() == "Zoë"
+    assert demo.rows()[field_y][:30].strip(" │") == "Zoë"
 
     # Each box returns the index of the button pressed in it, and the demo
     # shows it in its window and in the event log.
@@ -150,7 +150,7 @@ def test_demo_used_from_the_keyboard_alone(demo):
     demo.wait_for_text("This is a information box.")
     demo.send("\x1b")
     demo.wait_for_text("information: returned -2")
-    for _ in range(4):  # Custom widget, More widgets, the event log, Controls
+    for _ in range(5):  # Custom widget, Look, More widgets, the event log, Controls
         demo.send("\x1bOQ")
     demo.send("\x1b[Z")  # Shift+Tab from the window itself: its last widget, Quit
     demo.wait_for(lambda: "[Quit]" in (demo.row_with("Quit") or ""))

@@ -24,7 +24,7 @@ def demo_module():
 
 def left_column(pilot, text):
     """The row of the Controls window (columns 0-29) that holds text."""
-    return next((row[:30].strip() for row in pilot.screen() if text in row[:30]), None)
+    return next((row[:30].strip(" │") for row in pilot.screen() if text in row[:30]), None)
 
 
 def test_demo_counts_echoes_and_answers_boxes(demo_module):

@@ -38,18 +38,18 @@ def test_registration_order():
         "MouseEventType", "KeyboardEventType", "EventProcessResult", "SizePolicy",
         "InputEventType", "SpecialVirtualKeyCode", "Key",
         "Attr", "ColorDepth", "ButtonVariant", "BorderStyle", "Align",
-        "Color", "Rect", "Size", "Pixel", "MouseEvent", "KeyboardEvent",
+        "Color", "Rect", "Size", "Pixel", "MouseEvent", "KeyboardEvent", "Theme",
         "Widget", "Window", "Button", "Label", "LineTextInput", "TerminalWindow",
         "RadioButton", "RadioButtonGroup", "ScrollWidget", "TableWidget", "CanvasWidget",
         "HorizontalLayoutWidget", "VerticalLayoutWidget", "MarginContainerWidget",
-        "MaximizeContainerWidget", "GridLayoutWidget", "Edge", "DockLayoutWidget",
+        "MaximizeContainerWidget", "GridLayoutWidget", "Edge", "DockLayoutWidget", "Frame",
         "WindowResizeHandle",
         "CheckBox", "ListView", "ProgressBar", "TextArea",
         "Canvas", "Painter", "MessageBoxWindow", "Tui", "WidthRule",
     ]
     functions = [name for name, value in vars(vellum).items()
                  if type(value).__name__ == "builtin_function_or_method"]
-    assert functions == ["getPrintWidth", "getUtf8Chars", "limitStrPrintWidth",
+    assert functions == ["setTheme", "getTheme", "getPrintWidth", "getUtf8Chars", "limitStrPrintWidth",
                          "u8cArrayToString", "getMultiRowPrintSize", "setWidthRule",
                          "getWidthRule"]
 
