@@ -7,7 +7,7 @@ from __future__ import annotations
 import collections.abc
 import enum
 import typing
-__all__: list[str] = ['ARROW_DOWN', 'ARROW_LEFT', 'ARROW_RIGHT', 'ARROW_UP', 'Align', 'All', 'Attr', 'BorderStyle', 'Button', 'ButtonVariant', 'Canvas', 'CanvasWidget', 'CharInput', 'CheckBox', 'Click', 'Color', 'ColorDepth', 'DockLayoutWidget', 'DoubleClick', 'DownArrow', 'Drag', 'Edge', 'EventProcessResult', 'Expanding', 'Finished', 'Fixed', 'GridLayoutWidget', 'HorizontalLayoutWidget', 'InputEventType', 'Key', 'KeyDown', 'KeyUp', 'Keyboard', 'KeyboardEvent', 'KeyboardEventType', 'Label', 'Leave', 'LeftArrow', 'LeftButtonDown', 'LeftButtonUp', 'LineTextInput', 'ListView', 'MarginContainerWidget', 'MaximizeContainerWidget', 'MessageBoxWindow', 'Mouse', 'MouseEvent', 'MouseEventType', 'Move', 'Painter', 'PassDown', 'Pixel', 'ProgressBar', 'RADIO_BTN_CHECKED', 'RADIO_BTN_UNCHECKED', 'RadioButton', 'RadioButtonGroup', 'Rect', 'RightArrow', 'RightButtonDown', 'RightButtonUp', 'ScrollWidget', 'Shrink', 'Size', 'SizePolicy', 'SpecialInput', 'SpecialVirtualKeyCode', 'TableWidget', 'TerminalWindow', 'TextArea', 'Tui', 'UpArrow', 'VerticalLayoutWidget', 'WheelDown', 'WheelUp', 'Widget', 'WidthRule', 'Window', 'WindowResizeHandle', 'getMultiRowPrintSize', 'getPrintWidth', 'getUtf8Chars', 'getWidthRule', 'limitStrPrintWidth', 'setWidthRule', 'u8cArrayToString']
+__all__: list[str] = ['ARROW_DOWN', 'ARROW_LEFT', 'ARROW_RIGHT', 'ARROW_UP', 'Align', 'All', 'Attr', 'BorderStyle', 'Button', 'ButtonVariant', 'Canvas', 'CanvasWidget', 'CharInput', 'CheckBox', 'Click', 'Color', 'ColorDepth', 'DockLayoutWidget', 'DoubleClick', 'DownArrow', 'Drag', 'Edge', 'EventProcessResult', 'Expanding', 'Finished', 'Fixed', 'Frame', 'GridLayoutWidget', 'HorizontalLayoutWidget', 'InputEventType', 'Key', 'KeyDown', 'KeyUp', 'Keyboard', 'KeyboardEvent', 'KeyboardEventType', 'Label', 'Leave', 'LeftArrow', 'LeftButtonDown', 'LeftButtonUp', 'LineTextInput', 'ListView', 'MarginContainerWidget', 'MaximizeContainerWidget', 'MessageBoxWindow', 'Mouse', 'MouseEvent', 'MouseEventType', 'Move', 'Painter', 'PassDown', 'Pixel', 'ProgressBar', 'RADIO_BTN_CHECKED', 'RADIO_BTN_UNCHECKED', 'RadioButton', 'RadioButtonGroup', 'Rect', 'RightArrow', 'RightButtonDown', 'RightButtonUp', 'ScrollWidget', 'Shrink', 'Size', 'SizePolicy', 'SpecialInput', 'SpecialVirtualKeyCode', 'TableWidget', 'TerminalWindow', 'TextArea', 'Theme', 'Tui', 'UpArrow', 'VerticalLayoutWidget', 'WheelDown', 'WheelUp', 'Widget', 'WidthRule', 'Window', 'WindowResizeHandle', 'getMultiRowPrintSize', 'getPrintWidth', 'getTheme', 'getUtf8Chars', 'getWidthRule', 'limitStrPrintWidth', 'setTheme', 'setWidthRule', 'u8cArrayToString']
 class MouseEventType:
     """
     Members:
@@ -725,6 +725,53 @@ class KeyboardEvent:
     @virtualKeyCode.setter
     def virtualKeyCode(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
+class Theme:
+    """
+    A look for every widget: named colours (roles) and a few style choices
+    """
+    __hash__: typing.ClassVar[None]  # type: ignore[assignment]
+    roles: typing.ClassVar[tuple] = ('background', 'surface', 'panel', 'text', 'textMuted', 'primary', 'accent', 'border', 'borderFocused', 'focus', 'selection', 'success', 'warning', 'error', 'titleBar', 'titleBarInactive', 'titleText')
+    @staticmethod
+    def auto() -> Theme:
+        """
+        Dark until the terminal answers that its background is light, then light
+        """
+    @staticmethod
+    def classic() -> Theme:
+        """
+        The default look: the colours and glyphs widgets always had
+        """
+    @staticmethod
+    def dark() -> Theme:
+        """
+        A modern dark look
+        """
+    @staticmethod
+    def light() -> Theme:
+        """
+        A modern light look
+        """
+    def __eq__(self, other: typing.Any) -> bool:
+        ...
+    def __repr__(self) -> str:
+        ...
+    def color(self, role: str) -> Color:
+        """
+        The colour of a role, such as 'background' or 'primary'
+        """
+    def copy(self) -> Theme:
+        """
+        An independent copy
+        """
+    def setColor(self, role: str, color: Color) -> None:
+        """
+        Set a role's colour and the colour of every widget part that uses it
+        """
+    @property
+    def name(self) -> str:
+        """
+        The theme's name
+        """
 class Widget:
     """
     Base class for all UI widgets
@@ -923,6 +970,10 @@ class Window(Widget):
         ...
     def geometry(self) -> Rect:
         ...
+    def getBorder(self) -> BorderStyle:
+        """
+        Get the border style in force
+        """
     def getChildDrawableArea(self, childWidget: Widget | None) -> Rect:
         ...
     def isCentered(self) -> bool:
@@ -938,6 +989,10 @@ class Window(Widget):
     def on_close(self, callback: collections.abc.Callable[[], object] | None) -> int:
         """
         Register window close callback: callback()
+        """
+    def setBorder(self, style: BorderStyle) -> None:
+        """
+        Draw a border around the client area (until set, the theme's choice)
         """
     def setCentered(self, centered: bool) -> None:
         """
@@ -977,17 +1032,29 @@ class Button(Widget):
         """
         Get button text
         """
+    def getVariant(self) -> ButtonVariant:
+        """
+        Get the button's variant
+        """
     def mouseEvent(self, event: MouseEvent) -> EventProcessResult:
         ...
     def on_click(self, callback: collections.abc.Callable[[], object] | None) -> int:
         """
         Register button click callback: callback()
         """
+    def setColors(self, background: Color, text: Color | None = None) -> None:
+        """
+        Set the button's face colour and, if given, its text colour in place of the theme's
+        """
     def setMinimumSize(self, newMinSize: Size) -> None:
         ...
     def setText(self, newText: str) -> None:
         """
         Set button text
+        """
+    def setVariant(self, variant: ButtonVariant) -> None:
+        """
+        Give the button's face its role's colour (ButtonVariant)
         """
 class Label(Widget):
     """
@@ -1065,6 +1132,10 @@ class LineTextInput(Widget):
         """
         Register text changed callback: callback(text)
         """
+    def setColors(self, background: Color, text: Color | None = None) -> None:
+        """
+        Set the field's colour and, if given, the text's in place of the theme's
+        """
     def setCursorPosition(self, position: typing.SupportsInt | typing.SupportsIndex) -> None:
         """
         Move the cursor to a position in characters (kept within the text)
@@ -1072,6 +1143,10 @@ class LineTextInput(Widget):
     def setText(self, str: str) -> None:
         """
         Set input text
+        """
+    def setTextColor(self, color: Color) -> None:
+        """
+        Set the text's colour in place of the theme's
         """
 class TerminalWindow(Window):
     """
@@ -1135,6 +1210,10 @@ class RadioButton(Widget):
         """
         Set radio button text
         """
+    def setTextColor(self, color: Color) -> None:
+        """
+        Set the text's colour in place of the theme's
+        """
 class RadioButtonGroup:
     """
     Manages a group of radio buttons for mutual exclusion
@@ -1195,11 +1274,27 @@ class TableWidget(Widget):
         """
     def draw(self) -> None:
         ...
+    def getBorder(self) -> BorderStyle:
+        """
+        Get the grid's border style
+        """
     def getMinimumSize(self) -> Size:
         ...
+    def getRowSeparators(self) -> bool:
+        """
+        Whether a rule separates every two records
+        """
+    def setBorder(self, style: BorderStyle) -> None:
+        """
+        Draw the grid with this border style (Ascii by default)
+        """
     def setCell(self, row: typing.SupportsInt | typing.SupportsIndex, col: typing.SupportsInt | typing.SupportsIndex, text: str) -> None:
         """
         Set cell text at given position
+        """
+    def setRowSeparators(self, enabled: bool) -> None:
+        """
+        Draw a rule between every two records (the default) or only under the header row
         """
     def setSize(self, rows: typing.SupportsInt | typing.SupportsIndex, cols: typing.SupportsInt | typing.SupportsIndex) -> None:
         """
@@ -1430,6 +1525,52 @@ class DockLayoutWidget(Widget):
         """
         Set the cells between neighbouring children
         """
+class Frame(Widget):
+    """
+    Container with a border and an optional title
+    """
+    def __init__(self, parent: Widget | None = None) -> None:
+        """
+        Create a frame
+        """
+    def draw(self) -> None:
+        ...
+    def getBorder(self) -> BorderStyle:
+        """
+        Get the border style
+        """
+    def getChildDrawableArea(self, childWidget: Widget | None) -> Rect:
+        ...
+    def getMinimumSize(self) -> Size:
+        ...
+    def getTitle(self) -> str:
+        """
+        Get the title
+        """
+    def getTitleAlignment(self) -> Align:
+        """
+        Get the title's alignment
+        """
+    def setBorder(self, style: BorderStyle) -> None:
+        """
+        Set the border style
+        """
+    def setBorderColor(self, color: Color) -> None:
+        """
+        Set the border's colour in place of the theme's
+        """
+    def setPadding(self, top: typing.SupportsInt | typing.SupportsIndex, right: typing.SupportsInt | typing.SupportsIndex, bottom: typing.SupportsInt | typing.SupportsIndex, left: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Set empty cells between the border and the children (top, right, bottom, left)
+        """
+    def setTitle(self, title: str) -> None:
+        """
+        Set the title shown in the top edge
+        """
+    def setTitleAlignment(self, alignment: Align) -> None:
+        """
+        Place the title at the start, centre or end of the top edge
+        """
 class WindowResizeHandle(Widget):
     """
     Handle widget for resizing windows
@@ -1483,6 +1624,10 @@ class CheckBox(Widget):
     def setText(self, newText: str) -> None:
         """
         Set check box text
+        """
+    def setTextColor(self, color: Color) -> None:
+        """
+        Set the text's colour in place of the theme's
         """
 class ListView(Widget):
     """
@@ -1540,6 +1685,14 @@ class ListView(Widget):
         """
         Remove the item at index
         """
+    def setFocusColor(self, color: Color) -> None:
+        """
+        Set the selected row's background while the list shows the focus
+        """
+    def setItemColor(self, index: typing.SupportsInt | typing.SupportsIndex, fg: Color | None, bg: Color | None = None) -> None:
+        """
+        Give one row its own text and (if given) background colour, kept with the row as rows around it come and go; None for fg gives it the theme's again
+        """
     def setItems(self, items: collections.abc.Sequence[str]) -> None:
         """
         Replace every item; clears the selection
@@ -1547,6 +1700,14 @@ class ListView(Widget):
     def setSelectedIndex(self, index: typing.SupportsInt | typing.SupportsIndex) -> None:
         """
         Select the item at index and scroll it into view (-1 for none)
+        """
+    def setSelectionColor(self, color: Color) -> None:
+        """
+        Set the selected row's background in place of the theme's
+        """
+    def setTextColor(self, color: Color) -> None:
+        """
+        Set the rows' text colour in place of the theme's
         """
 class ProgressBar(Widget):
     """
@@ -1580,6 +1741,10 @@ class ProgressBar(Widget):
         """
         Get the value
         """
+    def setBarColor(self, color: Color) -> None:
+        """
+        Set the filled part's colour in place of the theme's
+        """
     def setFormat(self, format: str) -> None:
         """
         Set the text shown on the bar: {percent}, {value}, {minimum} and {maximum} are replaced; empty for none
@@ -1587,6 +1752,10 @@ class ProgressBar(Widget):
     def setRange(self, minimum: typing.SupportsInt | typing.SupportsIndex, maximum: typing.SupportsInt | typing.SupportsIndex) -> None:
         """
         Set the range (minimum must not be greater than maximum)
+        """
+    def setTextColor(self, color: Color) -> None:
+        """
+        Set the text's colour in place of the theme's
         """
     def setValue(self, value: typing.SupportsInt | typing.SupportsIndex) -> None:
         """
@@ -1636,9 +1805,17 @@ class TextArea(Widget):
         """
         Move the cursor (kept within the text)
         """
+    def setFocusColor(self, color: Color) -> None:
+        """
+        Set the field's colour while it shows the focus
+        """
     def setText(self, text: str) -> None:
         """
         Set the text
+        """
+    def setTextColor(self, color: Color) -> None:
+        """
+        Set the text's colour in place of the theme's
         """
     def setWordWrap(self, wrap: bool) -> None:
         """
@@ -1972,6 +2149,10 @@ def getPrintWidth(u8cArray: collections.abc.Sequence[str]) -> int:
     """
     Get the display width of a UTF-8 character array
     """
+def getTheme() -> Theme:
+    """
+    A copy of the theme in force
+    """
 def getUtf8Chars(str: str) -> list[str]:
     """
     Convert a UTF-8 string to a vector of Utf8Char
@@ -1983,6 +2164,10 @@ def getWidthRule() -> WidthRule:
 def limitStrPrintWidth(str: str, width: typing.SupportsInt | typing.SupportsIndex, beginByte: typing.SupportsInt | typing.SupportsIndex = 0) -> str:
     """
     Limit string to a maximum display width
+    """
+def setTheme(theme: Theme) -> None:
+    """
+    Use a copy of the theme for every widget from the next frame on
     """
 def setWidthRule(rule: WidthRule) -> None:
     """
