@@ -8,6 +8,7 @@
 #include "core/utf8.h"
 #include "widgets/border.h"
 #include "widgets/painter.h"
+#include "widgets/scene.h"
 #include "widgets/widget_host.h"
 
 namespace vellum {
@@ -66,7 +67,7 @@ Size Frame::getMinimumSize() const {
 bool Frame::holdsFocus() const {
     WidgetHost* host = WidgetHost::current();
     if (host == nullptr) return false;
-    for (const Widget* w = host->getFocusedWidget(); w != nullptr; w = w->getParent())
+    for (const Widget* w = host->scene().focused(); w != nullptr; w = w->getParent())
         if (w == this) return true;
     return false;
 }

@@ -10,6 +10,7 @@
 #include "widgets/border.h"
 #include "widgets/painter.h"
 #include "widgets/placement.h"
+#include "widgets/scene.h"
 #include "widgets/widget_host.h"
 
 namespace vellum {

@@ -153,13 +153,13 @@ TEST(Frame, BorderTakesTheFocusedColourWhileTheFocusIsInside) {
         host.draw();
         EXPECT_EQ(host.cell(0, 4).fg, theme.slot(ThemeSlot::Border)) << theme.name();
         EXPECT_EQ(host.cell(2, 0).fg, theme.slot(ThemeSlot::FrameTitle)) << theme.name();
-        host.focusWidget(&button);
+        host.scene().focus(&button);
         host.draw();
         EXPECT_EQ(host.cell(0, 4).fg, theme.slot(ThemeSlot::BorderFocused)) << theme.name();
         frame.setBorderColor(Color(1, 2, 3));
         host.draw();
         EXPECT_EQ(host.cell(11, 2).fg, Color(1, 2, 3)) << theme.name();
-        host.focusWidget(nullptr);
+        host.scene().focus(nullptr);
         button.hide();
         frame.hide();
     }

@@ -104,7 +104,7 @@ const std::vector<WidgetCase>& widgetCases() {
          [](TestHost& host, auto& keep) {
              auto& w = make<Window>(keep, Rect(0, 0, 20, 5));
              w.setTitle("T");
-             host.focusWidget(&w);
+             host.scene().focus(&w);
              make<Window>(keep, Rect(0, 6, 20, 2)).setTitle("U");
          },
          {{5, 2, true, ThemeSlot::WindowBackground},
@@ -117,7 +117,7 @@ const std::vector<WidgetCase>& widgetCases() {
          {{0, 0, true, ThemeSlot::ButtonFace}, {3, 0, false, ThemeSlot::ButtonText}}},
         {"focused button",
          [](TestHost& host, auto& keep) {
-             host.focusWidget(&make<Button>(keep, Rect(0, 0, 8, 1), "Go"));
+             host.scene().focus(&make<Button>(keep, Rect(0, 0, 8, 1), "Go"));
          },
          {{0, 0, false, ThemeSlot::ButtonFocusMark}}},
         {"line text input",
@@ -131,7 +131,7 @@ const std::vector<WidgetCase>& widgetCases() {
              auto& other = make<ListView>(keep, Rect(0, 4, 10, 3));
              other.setItems({"c"});
              other.setSelectedIndex(0);
-             host.focusWidgetByKeyboard(&other);
+             host.scene().focusByKeyboard(&other);
          },
          {{5, 0, true, ThemeSlot::ListBackground},
           {0, 0, false, ThemeSlot::ListText},
@@ -347,7 +347,7 @@ TEST(Theme, ModernTitleBarsDrawSymbolsClassicSquares) {
         window.setGeometry(Rect(0, 0, 20, 3));
         window.setTitle("T");
         window.show();
-        host.focusWidget(&window);
+        host.scene().focus(&window);
         host.draw();
         const std::string row = host.rows(0, 0, 20, 1).front();
         if (theme.titleGlyphs() == TitleGlyphs::Squares) {

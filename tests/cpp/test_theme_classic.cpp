@@ -78,12 +78,6 @@ std::string describe(const TestHost& host) {
     return out.str();
 }
 
-// Far past any machine's uptime: the field, built on the real clock, sees a
-// whole blink period gone and hides its cursor, the same on every run.
-std::chrono::steady_clock::time_point fixedNow() {
-    return std::chrono::steady_clock::time_point(std::chrono::hours(24 * 365 * 20));
-}
-
 MouseEvent leftDown(int16_t x, int16_t y) {
     MouseEvent e;
     e.x = x;
@@ -118,7 +112,7 @@ const std::map<std::string, Scene>& scenes() {
          [](TestHost& host, auto& keep) {
              make<Button>(keep, Rect(1, 1, 8, 1), "Plain");
              auto& focused = make<Button>(keep, Rect(1, 3, 8, 3), "Focus");
-             host.focusWidgetByKeyboard(&focused);
+             host.scene().focusByKeyboard(&focused);
              auto& held = make<Button>(keep, Rect(12, 1, 8, 1), "Held");
              host.setHovered(&held);
              held.mouseEvent(leftDown(2, 0));
@@ -127,23 +121,24 @@ const std::map<std::string, Scene>& scenes() {
          [](TestHost& host, auto& keep) {
              make<LineTextInput>(keep, Rect(1, 1, 12, 1)).setText("typed");
              auto& focused = make<LineTextInput>(keep, Rect(1, 3, 12, 1));
-             focused.setClock(fixedNow);
              focused.setText("focus");
-             host.focusWidgetByKeyboard(&focused);
+             // A whole blink period after the text was set: the cursor is hidden.
+             host.setNow(1000000);
+             host.scene().focusByKeyboard(&focused);
          }},
         {"check_box",
          [](TestHost& host, auto& keep) {
              make<CheckBox>(keep, Rect(1, 1, 10, 1), "Off");
              make<CheckBox>(keep, Rect(1, 2, 10, 1), "On").setChecked(true);
              auto& focused = make<CheckBox>(keep, Rect(1, 3, 10, 1), "Focus");
-             host.focusWidgetByKeyboard(&focused);
+             host.scene().focusByKeyboard(&focused);
          }},
         {"radio_button",
          [](TestHost& host, auto& keep) {
              make<RadioButton>(keep, Rect(1, 1, 10, 1), "Off");
              make<RadioButton>(keep, Rect(1, 2, 10, 1), "On").setChecked(true);
              auto& focused = make<RadioButton>(keep, Rect(1, 3, 10, 1), "Focus");
-             host.focusWidgetByKeyboard(&focused);
+             host.scene().focusByKeyboard(&focused);
          }},
         {"list_view",
          [](TestHost& host, auto& keep) {
@@ -153,7 +148,7 @@ const std::map<std::string, Scene>& scenes() {
              auto& focused = make<ListView>(keep, Rect(12, 0, 11, 4));
              focused.setItems({"a", "b", "c", "d", "e", "f"});
              focused.setSelectedIndex(2);
-             host.focusWidgetByKeyboard(&focused);
+             host.scene().focusByKeyboard(&focused);
          }},
         {"progress_bar",
          [](TestHost& host, auto& keep) {
@@ -161,14 +156,14 @@ const std::map<std::string, Scene>& scenes() {
              auto& shown = make<ProgressBar>(keep, Rect(1, 3, 20, 1));
              shown.setValue(75);
              shown.setFormat("{percent}%");
-             host.focusWidgetByKeyboard(&shown);
+             host.scene().focusByKeyboard(&shown);
          }},
         {"text_area",
          [](TestHost& host, auto& keep) {
              make<TextArea>(keep, Rect(0, 0, 11, 3)).setText("one\ntwo");
              auto& focused = make<TextArea>(keep, Rect(12, 0, 11, 6));
              focused.setText("a long line that wraps\nand more");
-             host.focusWidgetByKeyboard(&focused);
+             host.scene().focusByKeyboard(&focused);
          }},
         {"scroll_widget",
          [](TestHost& host, auto& keep) {
@@ -178,7 +173,7 @@ const std::map<std::string, Scene>& scenes() {
              label->show();
              keep.push_back(label);
              scroll.setScrollable(true, true);
-             host.focusWidgetByKeyboard(&scroll);
+             host.scene().focusByKeyboard(&scroll);
          }},
         {"table_widget",
          [](TestHost&, auto& keep) {
@@ -197,7 +192,7 @@ const std::map<std::string, Scene>& scenes() {
              button->setGeometry(Rect(1, 1, 6, 1));
              button->show();
              keep.push_back(button);
-             host.focusWidgetByKeyboard(button.get());
+             host.scene().focusByKeyboard(button.get());
          }},
         {"window_titled",
          [](TestHost&, auto& keep) {
