@@ -96,13 +96,13 @@ std::vector<Track> buildTracks(const std::vector<GridLayoutWidget::TrackSpec>& s
     }
     for (size_t t = 0; t < tracks.size(); ++t) {
         Track& track = tracks[t];
-        const GridLayoutWidget::TrackSpec spec =
+        const GridLayoutWidget::TrackSpec parsed =
             t < specs.size() ? specs[t] : GridLayoutWidget::TrackSpec{};
-        switch (spec.kind) {
+        switch (parsed.kind) {
             case GridLayoutWidget::TrackSpec::Kind::Cells:
-                track.size = spec.value;
-                track.minimum = spec.value;
-                track.maximum = spec.value;
+                track.size = parsed.value;
+                track.minimum = parsed.value;
+                track.maximum = parsed.value;
                 track.shrinks = false;
                 break;
             case GridLayoutWidget::TrackSpec::Kind::Auto:
@@ -110,7 +110,7 @@ std::vector<Track> buildTracks(const std::vector<GridLayoutWidget::TrackSpec>& s
                 track.minimum = least[t];
                 break;
             case GridLayoutWidget::TrackSpec::Kind::Fraction:
-                track.weight = spec.value;
+                track.weight = parsed.value;
                 track.minimum = least[t];
                 break;
         }

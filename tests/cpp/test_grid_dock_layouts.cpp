@@ -42,9 +42,9 @@ TEST(GridLayoutTest, TracksParseOrAreRefused) {
     } good[] = {{"auto", Kind::Auto, 0},      {"1fr", Kind::Fraction, 1}, {"fr", Kind::Fraction, 1},
                 {"12fr", Kind::Fraction, 12}, {"7", Kind::Cells, 7},      {"0", Kind::Cells, 0}};
     for (const Case& c : good) {
-        const auto spec = GridLayoutWidget::parseTrack(c.text);
-        EXPECT_EQ(spec.kind, c.kind) << c.text;
-        EXPECT_EQ(spec.value, c.value) << c.text;
+        const auto parsed = GridLayoutWidget::parseTrack(c.text);
+        EXPECT_EQ(parsed.kind, c.kind) << c.text;
+        EXPECT_EQ(parsed.value, c.value) << c.text;
     }
     for (const char* bad : {"", "0fr", "-1", "1.5fr", "Auto", "2 fr", "x"}) {
         EXPECT_THROW(GridLayoutWidget::parseTrack(bad), std::invalid_argument) << bad;

@@ -12,9 +12,9 @@ APPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "exa
 
 
 def load(name):
-    spec = importlib.util.spec_from_file_location("app_" + name, os.path.join(APPS, name + ".py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("app_" + name, os.path.join(APPS, name + ".py"))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
