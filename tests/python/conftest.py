@@ -31,6 +31,15 @@ def pytest_configure(config):
         "(ownership, lifetime, re-entrancy and hostile text)")
 
 
+@pytest.fixture(autouse=True)
+def _classic_theme_after_each_test():
+    """The theme is module-wide: a test that switches it (or runs the demo,
+    which starts dark) must not change how the tests after it draw."""
+    yield
+    import vellum
+    vellum.setTheme(vellum.Theme.classic())
+
+
 @pytest.fixture
 def run():
     """Starts Python programs on pseudo-terminals (pty_harness.PtyProgram) and
