@@ -85,6 +85,18 @@ char* putParam(char* out, unsigned value) {
     return putDecimal(out, value);
 }
 
+// One colour of a palette: `;38;5;n` / `;48;5;n` from the 256 colours, or the
+// 16-colour parameter (`base + n` for the first eight, `brightBase + n - 8`
+// for the bright ones).
+char* putPaletteColor(char* out, const std::array<Component, 256>& table, bool indexed, int index,
+                      const char (&prefix)[6], unsigned base, unsigned brightBase) {
+    if (indexed) {
+        std::memcpy(out, prefix, 5);
+        return putComponent(out + 5, table, uint8_t(index));
+    }
+    return putParam(out, index < 8 ? base + unsigned(index) : brightBase + unsigned(index - 8));
+}
+
 // The codes that take the terminal from attributes `from` to `to`, each
 // after a ';'. Bold and Dim share one code to switch off, as do the two
 // underlines, so switching off one of a pair switches the other on again.
@@ -202,21 +214,11 @@ struct CellWriter {
                 const int bg = cache.index(pixel.backgroundColor);
                 const int fg = cache.index(pixel.foregroundColor);
                 if (bg != lastBg) {
-                    if (indexed) {
-                        std::memcpy(out, ";48;5", 5);
-                        out = putComponent(out + 5, table, uint8_t(bg));
-                    } else {
-                        out = putParam(out, unsigned(bg < 8 ? 40 + bg : 100 + bg - 8));
-                    }
+                    out = putPaletteColor(out, table, indexed, bg, ";48;5", 40, 100);
                     lastBg = bg;
                 }
                 if (fg != lastFg) {
-                    if (indexed) {
-                        std::memcpy(out, ";38;5", 5);
-                        out = putComponent(out + 5, table, uint8_t(fg));
-                    } else {
-                        out = putParam(out, unsigned(fg < 8 ? 30 + fg : 90 + fg - 8));
-                    }
+                    out = putPaletteColor(out, table, indexed, fg, ";38;5", 30, 90);
                     lastFg = fg;
                 }
                 return out;
