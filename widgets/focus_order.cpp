@@ -26,18 +26,42 @@ bool inSubtreeOf(const Widget* widget, const Widget* top) {
 std::vector<Widget*> focusOrder(Widget* root) {
     std::vector<Widget*> order;
     if (root == nullptr || !root->isVisible() || !root->isEnabled()) return order;
-    // Pre-order, children in their list order: the order draw() visits them.
+    // Pre-order, a parent before what it holds and siblings in reading order
+    // of where they sit in their parent (top to bottom, left to right), so
+    // that Tab follows what a layout placed rather than the order widgets
+    // were shown. Siblings are compared by their own geometry, not by where
+    // they land on the screen: a scrolled view keeps its order, and a
+    // container (a column of a form) is read whole before the next one.
+    // The sort is stable: ties keep the drawing order.
     std::vector<std::pair<Widget*, int>> pending{{root, 0}};
+    // Each child's rectangle is read once: geometry() may be a program's own.
+    std::vector<std::pair<Rect, Widget*>> shown;
     while (!pending.empty()) {
         auto [widget, depth] = pending.back();
         pending.pop_back();
         if (widget->isFocusable()) order.push_back(widget);
         if (depth >= kMaxDepth) continue;
-        const std::vector<Widget*>& children = widget->getChildren();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if ((*it)->isVisible() && (*it)->isEnabled()) pending.emplace_back(*it, depth + 1);
+        shown.clear();
+        const std::vector<Widget*> children = widget->getChildren();
+        for (Widget* child : children) {
+            if (child->isVisible() && child->isEnabled())
+                shown.emplace_back(child->geometry(), child);
         }
+        std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
+            if (a.first.y != b.first.y) return a.first.y < b.first.y;
+            return a.first.x < b.first.x;
+        });
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+            pending.emplace_back(it->second, depth + 1);
     }
+    // Widgets given a tab index come first, ascending; the rest keep the
+    // reading order.
+    std::stable_sort(order.begin(), order.end(), [](const Widget* a, const Widget* b) {
+        const int32_t p = a->getTabIndex();
+        const int32_t q = b->getTabIndex();
+        if ((p > 0) != (q > 0)) return p > 0;
+        return p > 0 && p < q;
+    });
     return order;
 }
 

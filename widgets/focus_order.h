@@ -7,8 +7,11 @@ namespace vellum {
 class Widget;
 
 // The order in which the keyboard moves the focus: the focusable shown
-// widgets under a root (the root included), in the order they are drawn; a
-// disabled widget and what it holds are left out.
+// widgets under a root (the root included), those with a tab index first
+// (ascending), then the rest in reading order: a parent before its children,
+// siblings top to bottom and left to right by where they sit in their parent,
+// ties in the order they are drawn. A disabled widget and what it holds are
+// left out.
 std::vector<Widget*> focusOrder(Widget* root);
 
 // The root widget above a widget: the last one up the parent chain.

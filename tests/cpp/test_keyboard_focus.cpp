@@ -244,8 +244,9 @@ TEST_F(FocusTest, HidingTheKeyboardFocusMovesItOn) {
 }
 
 TEST_F(FocusTest, DestroyingTheKeyboardFocusMovesItOn) {
+    // Below the radio button: last in reading order, after it.
     auto doomed = std::make_unique<Button>("x", &window);
-    doomed->setGeometry(Rect(30, 0, 3, 1));
+    doomed->setGeometry(Rect(30, 3, 3, 1));
     doomed->show();
     h.tui().focusWidget(&radio);
     tab();
@@ -288,12 +289,13 @@ TEST_F(FocusTest, HidingAnAncestorOfTheFocusMovesOrClearsIt) {
     inner.setGeometry(Rect(0, 0, 8, 1));
     box.show();
     inner.show();
-    // By the keyboard: on to the next focusable widget outside the box.
-    h.tui().focusWidget(&radio);
+    // By the keyboard: on to the next focusable widget outside the box (the
+    // radio button, on the row below).
+    h.tui().focusWidget(&button);
     tab();
     ASSERT_EQ(focused(), &inner);
     box.hide();
-    EXPECT_EQ(focused(), &input);
+    EXPECT_EQ(focused(), &radio);
     // By a click: cleared, and typing reaches no hidden field.
     box.show();
     h.pump();

@@ -212,3 +212,82 @@ def test_an_override_that_drops_siblings_while_measured_is_survived():
             pilot.turn()
             pilot.turn()
             assert "gone" not in "".join(pilot.screen())
+
+
+def test_tab_follows_the_reading_order_of_a_grid_form_and_tab_indexes_come_first():
+    with Pilot(50, 10) as pilot:
+        form = vellum.GridLayoutWidget()
+        form.setFillScreen(True)
+        form.setColumns(["auto", "1fr"])
+        # Added bottom-up and right to left: the order shown is not the order read.
+        ok = vellum.CheckBox("Remember")
+        form.addWidget(ok, 1, 2)
+        fields, labels = {}, []
+        for row, name in [(1, "City"), (0, "Name")]:
+            field = vellum.LineTextInput()
+            form.addWidget(field, 1, row)
+            labels.append(vellum.Label(name))
+            form.addWidget(labels[-1], 0, row)
+            fields[name] = field
+        form.show()
+        pilot.turn()
+
+        def tabbing(count):
+            seen = []
+            for _ in range(count):
+                pilot.press("tab")
+                seen.append(pilot.tui.getFocusedWidget())
+            return seen
+
+        assert tabbing(3) == [fields["Name"], fields["City"], ok]
+        ok.setTabIndex(1)
+        fields["City"].setTabIndex(2)
+        # From the check box, now first: the city, then the untabbed name.
+        assert tabbing(3) == [fields["City"], fields["Name"], ok]
+        assert ok.getTabIndex() == 1
+
+
+def test_tab_follows_the_screen_for_widgets_placed_by_rect():
+    with Pilot(40, 10) as pilot:
+        window = vellum.Window()
+        window.setGeometry(vellum.Rect(0, 0, 40, 10))
+        # Shown bottom-right first; Tab still goes top-left first.
+        placed = []
+        for x, y in [(20, 6), (2, 6), (20, 2), (2, 2)]:
+            field = vellum.LineTextInput(window)
+            field.setGeometry(vellum.Rect(x, y, 10, 1))
+            field.show()
+            placed.append(field)
+        window.show()
+        pilot.turn()
+        seen = []
+        for _ in range(4):
+            pilot.press("tab")
+            seen.append(pilot.tui.getFocusedWidget())
+        assert seen == [placed[3], placed[2], placed[1], placed[0]]
+
+
+def test_tab_reads_a_column_of_a_form_whole():
+    with Pilot(40, 6) as pilot:
+        row = vellum.HorizontalLayoutWidget()
+        row.setFillScreen(True)
+        columns, holders = [], []
+        for _ in range(2):
+            column = vellum.VerticalLayoutWidget(row)
+            holders.append(column)
+            column.setStretch(1)
+            fields = []
+            for _ in range(2):
+                field = vellum.LineTextInput(column)
+                field.show()
+                fields.append(field)
+            column.show()
+            columns.append(fields)
+        row.show()
+        pilot.turn()
+        seen = []
+        for _ in range(4):
+            pilot.press("tab")
+            seen.append(pilot.tui.getFocusedWidget())
+        # The left column top to bottom, then the right one: not row by row.
+        assert seen == [columns[0][0], columns[0][1], columns[1][0], columns[1][1]]
