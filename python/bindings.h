@@ -31,6 +31,7 @@ void registerLayouts(py::module_& m);
 void registerFrame(py::module_& m);
 void registerWindowResizeHandle(py::module_& m);
 void registerCheckBox(py::module_& m);
+void registerSwitch(py::module_& m);
 void registerListView(py::module_& m);
 void registerProgressBar(py::module_& m);
 void registerTextArea(py::module_& m);

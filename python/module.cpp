@@ -48,6 +48,7 @@ PYBIND11_MODULE(_vellum, m, pybind11::multiple_interpreters::not_supported()) {
     registerFrame(m);
     registerWindowResizeHandle(m);
     registerCheckBox(m);
+    registerSwitch(m);
     registerListView(m);
     registerProgressBar(m);
     registerTextArea(m);

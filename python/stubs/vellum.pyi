@@ -7,7 +7,7 @@ from __future__ import annotations
 import collections.abc
 import enum
 import typing
-__all__: list[str] = ['ARROW_DOWN', 'ARROW_LEFT', 'ARROW_RIGHT', 'ARROW_UP', 'Align', 'All', 'Attr', 'BorderStyle', 'Button', 'ButtonVariant', 'Canvas', 'CanvasWidget', 'CharInput', 'CheckBox', 'Click', 'Color', 'ColorDepth', 'DockLayoutWidget', 'DoubleClick', 'DownArrow', 'Drag', 'Edge', 'EventProcessResult', 'Expanding', 'Finished', 'Fixed', 'Frame', 'GridLayoutWidget', 'HorizontalLayoutWidget', 'InputEventType', 'Key', 'KeyDown', 'KeyUp', 'Keyboard', 'KeyboardEvent', 'KeyboardEventType', 'Label', 'Leave', 'LeftArrow', 'LeftButtonDown', 'LeftButtonUp', 'LineTextInput', 'ListView', 'MarginContainerWidget', 'MaximizeContainerWidget', 'MessageBoxWindow', 'Mouse', 'MouseEvent', 'MouseEventType', 'Move', 'Painter', 'PassDown', 'Pixel', 'ProgressBar', 'RADIO_BTN_CHECKED', 'RADIO_BTN_UNCHECKED', 'RadioButton', 'RadioButtonGroup', 'Rect', 'RightArrow', 'RightButtonDown', 'RightButtonUp', 'ScrollWidget', 'Shrink', 'Size', 'SizePolicy', 'SpecialInput', 'SpecialVirtualKeyCode', 'TableWidget', 'TerminalWindow', 'TextArea', 'Theme', 'Tui', 'UpArrow', 'VerticalLayoutWidget', 'WheelDown', 'WheelUp', 'Widget', 'WidthRule', 'Window', 'WindowResizeHandle', 'getMultiRowPrintSize', 'getPrintWidth', 'getTheme', 'getUtf8Chars', 'getWidthRule', 'limitStrPrintWidth', 'setTheme', 'setWidthRule', 'u8cArrayToString']
+__all__: list[str] = ['ARROW_DOWN', 'ARROW_LEFT', 'ARROW_RIGHT', 'ARROW_UP', 'Align', 'All', 'Attr', 'BorderStyle', 'Button', 'ButtonVariant', 'Canvas', 'CanvasWidget', 'CharInput', 'CheckBox', 'Click', 'Color', 'ColorDepth', 'DockLayoutWidget', 'DoubleClick', 'DownArrow', 'Drag', 'Edge', 'EventProcessResult', 'Expanding', 'Finished', 'Fixed', 'Frame', 'GridLayoutWidget', 'HorizontalLayoutWidget', 'InputEventType', 'Key', 'KeyDown', 'KeyUp', 'Keyboard', 'KeyboardEvent', 'KeyboardEventType', 'Label', 'Leave', 'LeftArrow', 'LeftButtonDown', 'LeftButtonUp', 'LineTextInput', 'ListView', 'MarginContainerWidget', 'MaximizeContainerWidget', 'MessageBoxWindow', 'Mouse', 'MouseEvent', 'MouseEventType', 'Move', 'Painter', 'PassDown', 'Pixel', 'ProgressBar', 'RADIO_BTN_CHECKED', 'RADIO_BTN_UNCHECKED', 'RadioButton', 'RadioButtonGroup', 'Rect', 'RightArrow', 'RightButtonDown', 'RightButtonUp', 'ScrollWidget', 'Shrink', 'Size', 'SizePolicy', 'SpecialInput', 'SpecialVirtualKeyCode', 'Switch', 'TableWidget', 'TerminalWindow', 'TextArea', 'Theme', 'Tui', 'UpArrow', 'VerticalLayoutWidget', 'WheelDown', 'WheelUp', 'Widget', 'WidthRule', 'Window', 'WindowResizeHandle', 'getMultiRowPrintSize', 'getPrintWidth', 'getTheme', 'getUtf8Chars', 'getWidthRule', 'limitStrPrintWidth', 'setTheme', 'setWidthRule', 'u8cArrayToString']
 class MouseEventType:
     """
     Members:
@@ -1624,6 +1624,52 @@ class CheckBox(Widget):
     def setText(self, newText: str) -> None:
         """
         Set check box text
+        """
+    def setTextColor(self, color: Color) -> None:
+        """
+        Set the text's colour in place of the theme's
+        """
+class Switch(Widget):
+    """
+    Switch widget: an on/off setting drawn as a toggle
+    """
+    @typing.overload
+    def __init__(self, parent: Widget | None = None) -> None:
+        """
+        Create a switch without text
+        """
+    @typing.overload
+    def __init__(self, text: str, parent: Widget | None = None) -> None:
+        """
+        Create a switch with text after it
+        """
+    def draw(self) -> None:
+        ...
+    def getMinimumSize(self) -> Size:
+        ...
+    def getText(self) -> str:
+        """
+        Get the text after the switch
+        """
+    def isOn(self) -> bool:
+        """
+        Whether the switch is on
+        """
+    def keyboardEvent(self, event: KeyboardEvent) -> EventProcessResult:
+        ...
+    def mouseEvent(self, event: MouseEvent) -> EventProcessResult:
+        ...
+    def on_changed(self, callback: collections.abc.Callable[[bool], None] | None) -> int:
+        """
+        Register a callback for every change of state: callback(isOn)
+        """
+    def setOn(self, on: bool) -> None:
+        """
+        Turn the switch on or off
+        """
+    def setText(self, newText: str) -> None:
+        """
+        Set the text after the switch
         """
     def setTextColor(self, color: Color) -> None:
         """

@@ -44,7 +44,7 @@ def test_registration_order():
         "HorizontalLayoutWidget", "VerticalLayoutWidget", "MarginContainerWidget",
         "MaximizeContainerWidget", "GridLayoutWidget", "Edge", "DockLayoutWidget", "Frame",
         "WindowResizeHandle",
-        "CheckBox", "ListView", "ProgressBar", "TextArea",
+        "CheckBox", "Switch", "ListView", "ProgressBar", "TextArea",
         "Canvas", "Painter", "MessageBoxWindow", "Tui", "WidthRule",
     ]
     functions = [name for name, value in vars(vellum).items()
