@@ -19,7 +19,9 @@ esac
 # python3-dev: the headers the module is compiled against, when python3 is Debian's.
 debian_demo=(g++ python3-dev)
 # python3-venv: the fresh environments the wheels are installed into.
-debian_tests=(make pkg-config tmux libgtest-dev libgmock-dev libbenchmark-dev python3-venv)
+# unicode-data: the Unicode files the segmentation table is checked against.
+debian_tests=(make pkg-config tmux libgtest-dev libgmock-dev libbenchmark-dev python3-venv
+              unicode-data)
 # The fuzzers and sanitizer runs under clang.
 debian_fuzz=(clang libclang-rt-14-dev)
 # The Windows build: the MinGW-w64 cross compiler, and Wine to run its tests
