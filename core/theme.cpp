@@ -181,6 +181,9 @@ public:
         t.titleGlyphs_ = TitleGlyphs::Symbols;
         t.focusAlwaysMarked_ = true;
         t.windowBorder_ = true;
+        t.titleAttributes_ = Attr::Bold;
+        t.focusAttributes_ = Attr::Bold;
+        t.fadesDisabled_ = true;
         t.derived_ = true;
         t.derive_();
         return t;
@@ -296,6 +299,8 @@ bool Theme::operator==(const Theme& other) const {
     return name_ == other.name_ && same(roles_, other.roles_) && same(slots_, other.slots_) &&
            titleGlyphs_ == other.titleGlyphs_ && focusAlwaysMarked_ == other.focusAlwaysMarked_ &&
            windowBorder_ == other.windowBorder_ && derived_ == other.derived_ &&
+           titleAttributes_ == other.titleAttributes_ &&
+           focusAttributes_ == other.focusAttributes_ && fadesDisabled_ == other.fadesDisabled_ &&
            followsTerminal_ == other.followsTerminal_ && light_ == other.light_;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/color.h"
+#include "core/text_attributes.h"
 
 namespace vellum {
 
@@ -128,6 +129,17 @@ public:
     // Whether a focused widget shows its focus however it got it (the
     // classic look marks it only after the keyboard moved it).
     bool focusAlwaysMarked() const { return focusAlwaysMarked_; }
+    // Attributes of window and frame titles (bold in the modern themes).
+    Attr titleAttributes() const { return titleAttributes_; }
+    void setTitleAttributes(Attr attributes) { titleAttributes_ = attributes; }
+    // Attributes of the text of a widget that shows its focus (a button's
+    // label; bold in the modern themes).
+    Attr focusAttributes() const { return focusAttributes_; }
+    void setFocusAttributes(Attr attributes) { focusAttributes_ = attributes; }
+    // Whether a disabled widget is drawn faded (the modern themes; the
+    // classic look shows no difference).
+    bool fadesDisabled() const { return fadesDisabled_; }
+    void setFadesDisabled(bool fades) { fadesDisabled_ = fades; }
     // Whether windows draw a border of their own by default.
     bool windowBorder() const { return windowBorder_; }
     // Whether widgets name the focused window's title bar apart from others.
@@ -160,6 +172,9 @@ private:
     TitleGlyphs titleGlyphs_ = TitleGlyphs::Squares;
     bool focusAlwaysMarked_ = false;
     bool windowBorder_ = false;
+    Attr titleAttributes_ = Attr::None;
+    Attr focusAttributes_ = Attr::None;
+    bool fadesDisabled_ = false;
     // Modern themes compute every part from the roles again when one changes.
     bool derived_ = false;
     bool followsTerminal_ = false;

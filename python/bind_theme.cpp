@@ -44,6 +44,17 @@ void registerTheme(py::module_& m) {
             },
             py::arg("role"), py::arg("color"),
             "Set a role's colour and the colour of every widget part that uses it")
+        .def("getTitleAttributes", &Theme::titleAttributes,
+             "The text attributes of window and frame titles")
+        .def("setTitleAttributes", &Theme::setTitleAttributes, py::arg("attributes"),
+             "Set the text attributes of window and frame titles")
+        .def("getFocusAttributes", &Theme::focusAttributes,
+             "The text attributes of a widget's text while it shows its focus")
+        .def("setFocusAttributes", &Theme::setFocusAttributes, py::arg("attributes"),
+             "Set the text attributes of a widget's text while it shows its focus")
+        .def("fadesDisabled", &Theme::fadesDisabled, "Whether disabled widgets are drawn faded")
+        .def("setFadesDisabled", &Theme::setFadesDisabled, py::arg("fades"),
+             "Draw disabled widgets faded, or as enabled ones")
         .def_property_readonly_static(
             "roles",
             [](const py::object&) {

@@ -38,10 +38,11 @@ void Button::draw() {
     const int32_t tw = getPrintWidth(shown);
     const int32_t x = (w - tw) / 2;
     const int32_t y = h / 2;
+    const bool marked = host != nullptr && host->scene().hasFocusMark(this);
     painter.drawText(Rect(static_cast<int16_t>(x), static_cast<int16_t>(y),
                           static_cast<int16_t>(w - x), static_cast<int16_t>(h - y)),
-                     shown, fg);
-    if (host != nullptr && host->scene().hasFocusMark(this) && w >= 2) {
+                     shown, fg, marked ? theme->focusAttributes() : Attr::None);
+    if (marked && w >= 2) {
         painter.drawText(Rect(0, static_cast<int16_t>(y), 1, 1), "[", mark);
         painter.drawText(Rect(static_cast<int16_t>(w - 1), static_cast<int16_t>(y), 1, 1), "]",
                          mark);

@@ -121,7 +121,8 @@ void Frame::drawEdges_() {
     const int span = border_ == BorderStyle::NoBorder ? g.width : g.width - 2;
     if (titleAlignment_ == Align::Center) x += std::max(0, (span - tw) / 2);
     if (titleAlignment_ == Align::End) x += std::max(0, span - tw);
-    painter.drawText(Rect(wrap16(x), 0, wrap16(tw), 1), text, theme->slot(ThemeSlot::FrameTitle));
+    painter.drawText(Rect(wrap16(x), 0, wrap16(tw), 1), text, theme->slot(ThemeSlot::FrameTitle),
+                     theme->titleAttributes());
 }
 
 }  // namespace vellum

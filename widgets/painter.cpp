@@ -447,6 +447,22 @@ void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor, co
     }
 }
 
+void Painter::fade() {
+    Canvas* target = currentCanvas();
+    if (target == nullptr) return;
+    const Writable area = writable(*target, widget.geometry());
+    auto half = [](uint8_t a, uint8_t b) { return uint8_t((int(a) + int(b) + 1) / 2); };
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            Pixel& cell = target->at(originX + x, originY + y);
+            const Color& fg = cell.foregroundColor;
+            const Color& bg = cell.backgroundColor;
+            cell.foregroundColor =
+                Color(half(fg.r(), bg.r()), half(fg.g(), bg.g()), half(fg.b(), bg.b()));
+        }
+    }
+}
+
 void Painter::reverseFgBgColor(int16_t x, int16_t y) {
     Canvas* target = currentCanvas();
     if (target == nullptr) return;

@@ -43,6 +43,10 @@ public:
     void drawGlyphs(const Rect& rect, std::string_view text, const Color& fgColor,
                     Attr attributes = Attr::None);
     void reverseFgBgColor(int16_t x, int16_t y);
+    // Shows what the widget has drawn so far as unavailable: each cell's text
+    // colour moves halfway to its background. Only where this painter may
+    // write, so a widget fades nothing outside what it shows.
+    void fade();
 
     static Rect getRealDrawableArea(Widget& widget);
 

@@ -32,7 +32,10 @@ bool inSubtreeOf(const Widget* widget, const Widget* top) {
 void drawLayer(const std::vector<Widget*>& layer) {
     for (size_t i = 0; i < layer.size(); ++i) {
         Widget* widget = layer[i];
-        if (widget->isVisible()) widget->draw();
+        if (!widget->isVisible()) continue;
+        Widget::LifeGuard guard(*widget);
+        widget->draw();
+        if (guard.alive()) Widget::fadeIfDisabled(*widget);
     }
 }
 

@@ -242,8 +242,19 @@ void Widget::draw() {
     // The size is read on every step: a child's draw may change the list.
     for (size_t i = 0; guard.alive() && i < children.size(); ++i) {
         Widget* child = children[i];
-        if (child->visible) child->draw();
+        if (!child->visible) continue;
+        child->draw();
+        if (guard.alive() && i < children.size() && children[i] == child) fadeIfDisabled(*child);
     }
+}
+
+void Widget::fadeIfDisabled(Widget& widget) {
+    if (widget.isEnabled() || !currentTheme()->fadesDisabled()) return;
+    // Faded once, by the outermost disabled widget: what it holds is in its area.
+    for (const Widget* up = widget.getParent(); up != nullptr; up = up->getParent()) {
+        if (!up->isEnabled()) return;
+    }
+    Painter(widget).fade();
 }
 
 Rect Widget::geometry() const {

@@ -94,6 +94,10 @@ public:
     static uint64_t treeGeneration();
     static void treeChanged();
 
+    // Called right after a widget drew: in themes that fade disabled
+    // widgets, fades it when it is the outermost disabled one.
+    static void fadeIfDisabled(Widget& widget);
+
     // Tells the layouts above that sizeHint's answer may have changed: they
     // arrange again at their next draw.
     void updateGeometry();

@@ -149,7 +149,7 @@ void Window::draw() {
     Painter painter(*this);
     const Rect titleRow(0, 0, wrap16(w), 1);
     painter.fill(titleRow, titleBg);
-    painter.drawText(titleRow, title, titleFg, titleBg);
+    painter.drawText(titleRow, title, titleFg, titleBg, theme->titleAttributes());
 
     const BorderStyle border = getBorder();
     if (border != BorderStyle::NoBorder && g.height >= 2) {
@@ -158,7 +158,8 @@ void Window::draw() {
             theme->slot(active && theme->isModern() ? ThemeSlot::BorderFocused : ThemeSlot::Border);
         drawBorder(painter, Rect(0, 0, wrap16(w), g.height), border, line);
         painter.fill(titleRow, titleBg);
-        painter.drawText(Rect(1, 0, wrap16(w - 1), 1), title, titleFg, titleBg);
+        painter.drawText(Rect(1, 0, wrap16(w - 1), 1), title, titleFg, titleBg,
+                         theme->titleAttributes());
     }
 
     const Rect close(wrap16(w - 2), 0, kButtonWidth, 1);

@@ -123,3 +123,60 @@ def test_primary_role_reaches_a_focused_list():
         # A modern theme marks the focus after a click as well.
         assert pilot.cell(5, 0).bg == Color(120, 40, 200)
         items.hide()
+
+
+def test_titles_focus_and_disabled_widgets_take_the_themes_style_choices():
+    with Pilot(width=30, height=8) as pilot:
+        window = vellum.Window()
+        window.setGeometry(Rect(0, 0, 30, 8))
+        window.setTitle("Title")
+        on = vellum.Button("Go", window)
+        on.setGeometry(Rect(1, 1, 8, 1))
+        box = vellum.Widget(window)
+        box.setGeometry(Rect(1, 3, 8, 1))
+        off = vellum.Button("Go", box)
+        off.setGeometry(Rect(0, 0, 8, 1))
+        off.setEnabled(False)  # faded once, with the disabled box holding it
+        for w in (window, on, box, off):
+            w.show()
+        pilot.turn()
+        pilot.press("tab")  # the keyboard marks the focus in every theme
+        assert pilot.tui.getFocusedWidget() == on
+        for theme in (Theme.classic(), Theme.dark(), Theme.light()):
+            vellum.setTheme(theme)
+            box.setEnabled(True)
+            off.setEnabled(True)
+            pilot.turn()
+            title = pilot.cell(*pilot.find("Title"))
+            label_x = pilot.find("Go")[0]
+            focused = pilot.cell(label_x, 2)
+            columns = (label_x - 2, label_x, label_x + 1)  # face, label
+            enabled = [pilot.cell(x, 4) for x in columns]
+            off.setEnabled(False)
+            box.setEnabled(False)
+            pilot.turn()
+            disabled = [pilot.cell(x, 4) for x in columns]
+            assert [c.char for c in disabled] == [" ", "G", "o"]
+            if theme.name == "classic":
+                assert title.attributes == focused.attributes == vellum.Attr(0)
+                # The classic look shows a disabled widget as an enabled one.
+                assert disabled == enabled
+                continue
+            assert title.attributes == focused.attributes == vellum.Attr.Bold, theme.name
+            for was, now in zip(enabled, disabled):
+                assert (now.char, now.bg, now.attributes) == (was.char, was.bg, was.attributes)
+                for part in ("r", "g", "b"):
+                    fg, bg = getattr(was.fg, part)(), getattr(was.bg, part)()
+                    assert getattr(now.fg, part)() == (fg + bg + 1) // 2, theme.name
+        styled = Theme.dark()
+        styled.setTitleAttributes(vellum.Attr.Italic | vellum.Attr.Underline)
+        styled.setFadesDisabled(False)
+        vellum.setTheme(styled)
+        pilot.turn()
+        assert pilot.cell(*pilot.find("Title")).attributes == vellum.Attr.Italic | vellum.Attr.Underline
+        assert pilot.cell(pilot.find("Go")[0], 4).fg == pilot.cell(pilot.find("Go")[0], 2).fg
+        assert styled.getTitleAttributes() == vellum.Attr.Italic | vellum.Attr.Underline
+        assert not styled.fadesDisabled() and Theme.light().fadesDisabled()
+        assert Theme.dark().getFocusAttributes() == vellum.Attr.Bold
+        assert Theme.classic().getFocusAttributes() == vellum.Attr(0)
+        window.hide()
