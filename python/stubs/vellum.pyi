@@ -763,9 +763,33 @@ class Theme:
         """
         An independent copy
         """
+    def fadesDisabled(self) -> bool:
+        """
+        Whether disabled widgets are drawn faded
+        """
+    def getFocusAttributes(self) -> Attr:
+        """
+        The text attributes of a widget's text while it shows its focus
+        """
+    def getTitleAttributes(self) -> Attr:
+        """
+        The text attributes of window and frame titles
+        """
     def setColor(self, role: str, color: Color) -> None:
         """
         Set a role's colour and the colour of every widget part that uses it
+        """
+    def setFadesDisabled(self, fades: bool) -> None:
+        """
+        Draw disabled widgets faded, or as enabled ones
+        """
+    def setFocusAttributes(self, attributes: Attr) -> None:
+        """
+        Set the text attributes of a widget's text while it shows its focus
+        """
+    def setTitleAttributes(self, attributes: Attr) -> None:
+        """
+        Set the text attributes of window and frame titles
         """
     @property
     def name(self) -> str:
