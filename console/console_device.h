@@ -23,6 +23,15 @@ enum class StdHandleKind { Input, Output };
 inline constexpr uint32_t kInputModeMouseRaw = 0x90;  // extended flags | mouse input
 inline constexpr uint32_t kOutputModeVtBits = 0x7;    // processed | wrap | virtual terminal
 
+// What asks a terminal to report every key with its modifiers, even the ones
+// its legacy bytes cannot say (Ctrl+Shift+letter, Ctrl+digit, Ctrl+Enter):
+// the kitty keyboard protocol's first level pushed, xterm's modifyOtherKeys
+// at level 2. Off pops that level and gives modifyOtherKeys back its
+// configured value (CSI > 4 m), not a forced 0: a user whose terminal has it
+// on by default keeps it. A terminal that knows neither ignores both.
+inline constexpr char kExtendedKeysOn[] = "\x1b[>1u\x1b[>4;2m";
+inline constexpr char kExtendedKeysOff[] = "\x1b[<u\x1b[>4m";
+
 // Key record control-key bits.
 inline constexpr uint32_t kRightAltPressed = 0x1;
 inline constexpr uint32_t kLeftAltPressed = 0x2;
@@ -113,6 +122,11 @@ public:
     // One console write of the whole byte string.
     virtual void write(ConsoleHandle output, std::string_view bytes) = 0;
     virtual uint32_t lastError() = 0;
+    // Asks the console for, or stops, key reports with every modifier. A
+    // console of escape sequences gets kExtendedKeysOn or kExtendedKeysOff.
+    virtual void setExtendedKeys(ConsoleHandle output, bool on) {
+        write(output, on ? kExtendedKeysOn : kExtendedKeysOff);
+    }
 
     // Reader thread: blocks until records are available or wakeReader is
     // called; returns how many records were stored (0 after a wake-up).

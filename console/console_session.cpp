@@ -58,6 +58,7 @@ void ConsoleSession::init(int32_t& radioWidth, int32_t& arrowWidth) {
         radioWidth = measureGlyphWidth(kRadioGlyph);
         arrowWidth = measureGlyphWidth(kArrowGlyph);
 
+        if (extendedKeys_) device_.setExtendedKeys(outputHandle_, true);
         device_.setCursorVisible(outputHandle_, false);
     } catch (...) {
         if (consoleInitialized_) {
@@ -72,6 +73,7 @@ void ConsoleSession::init(int32_t& radioWidth, int32_t& arrowWidth) {
 void ConsoleSession::deinit() {
     if (!consoleInitialized_) return;
     clearConsole(true);
+    if (extendedKeys_) device_.setExtendedKeys(outputHandle_, false);
     device_.setCursorVisible(outputHandle_, true);
     device_.setConsoleMode(inputHandle_, savedInputMode_);
     device_.setConsoleMode(outputHandle_, savedOutputMode_);

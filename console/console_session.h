@@ -17,13 +17,17 @@ public:
     // Called when the console shrank: (old width, old height, new width, new height).
     using ShrinkHandler = std::function<void(int32_t, int32_t, int32_t, int32_t)>;
 
-    explicit ConsoleSession(ConsoleDevice& device) : device_(device) {}
+    explicit ConsoleSession(ConsoleDevice& device, bool extendedKeys = false)
+        : device_(device), extendedKeys_(extendedKeys) {}
 
-    // Raw input, escape-sequence output, UTF-8 and a hidden cursor; measures
+    // Raw input, escape-sequence output, UTF-8, key reports with every
+    // modifier when the session was made with extendedKeys, and a hidden
+    // cursor; measures
     // the radio and arrow glyphs into the two widths, in that order. Throws
     // std::runtime_error at the first step that fails.
     void init(int32_t& radioWidth, int32_t& arrowWidth);
-    // Puts the saved modes back and shows the cursor; nothing unless prepared.
+    // Stops the key reports, puts the saved modes back and shows the cursor;
+    // nothing unless prepared.
     void deinit();
     // Measures the visible window into the screen size, calls `onShrink`
     // before taking a smaller size, and clears the screen on the frames that
@@ -63,6 +67,7 @@ public:
 
 private:
     ConsoleDevice& device_;
+    bool extendedKeys_ = false;
     ConsoleHandle inputHandle_ = kInvalidConsoleHandle;
     ConsoleHandle outputHandle_ = kInvalidConsoleHandle;
     uint32_t savedInputMode_ = 0;

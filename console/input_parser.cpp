@@ -13,7 +13,15 @@ constexpr int16_t kWheelNotch = 120;
 constexpr uint16_t kVkBack = 8, kVkTab = 9, kVkReturn = 13, kVkEscape = 27, kVkSpace = 32;
 constexpr uint16_t kVkPrior = 33, kVkNext = 34, kVkEnd = 35, kVkHome = 36;
 constexpr uint16_t kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40;
-constexpr uint16_t kVkInsert = 45, kVkDelete = 46, kVkF1 = 112;
+constexpr uint16_t kVkInsert = 45, kVkDelete = 46, kVkF1 = 112, kVkF13 = 124;
+// The kitty keyboard protocol numbers the keys that have no character in
+// Unicode's first private use area; F13 to F20 are these.
+constexpr uint32_t kKittyF13 = 57376, kKittyF20 = 57383;
+constexpr uint32_t kPrivateUseFirst = 0xE000, kPrivateUseLast = 0xF8FF, kPrivatePlanes = 0xF0000;
+// Its modifier bits beyond Shift, Alt and Ctrl: Super, Hyper, Meta. A key
+// record cannot say them, and dropping the key is better than typing its
+// character as if no modifier were held.
+constexpr uint32_t kKittyUnsayable = 8 | 16 | 32;
 
 struct KeyCode {
     uint16_t vk = 0;
@@ -152,6 +160,17 @@ uint16_t tildeKey(uint32_t code) {
             return kVkF1 + 10;
         case 24:
             return kVkF1 + 11;
+        case 25:
+        case 26:
+            return uint16_t(kVkF13 + code - 25);
+        case 28:
+        case 29:
+            return uint16_t(kVkF13 + 2 + code - 28);
+        case 31:
+        case 32:
+        case 33:
+        case 34:
+            return uint16_t(kVkF13 + 4 + code - 31);
         default:
             return 0;
     }
@@ -207,6 +226,18 @@ struct Parameters {
     }
     uint32_t at(size_t index) const { return index < count ? values[index] : 0; }
 };
+
+// The character a US keyboard types for `c` with Shift held: `c` itself when
+// it already is a shifted character or has no shifted form.
+uint8_t shiftedCharacter(uint8_t c) {
+    const KeyCode base = printableKey(c);
+    if (base.vk == 0 || base.shift || c == ' ') return c;
+    for (uint8_t other = 0x21; other < 0x7F; ++other) {
+        const KeyCode code = printableKey(other);
+        if (code.shift && code.vk == base.vk) return other;
+    }
+    return c;
+}
 
 int16_t cellFromReport(uint32_t oneBased) {
     if (oneBased < 1) return 0;
@@ -515,13 +546,93 @@ void InputParser::finishCsi(uint8_t final, std::vector<ConsoleInputRecord>& out)
         if (params.count == 0) pushKey(out, kVkTab, '\t', kShiftPressed);
         return;
     }
+    if (final == 'u' && params.count >= 1 && params.count <= 2) {
+        codeKey(params.values[0], params.at(1), out);
+        return;
+    }
+    if (final == '~' && params.count == 3 && params.values[0] == 27) {
+        codeKey(params.values[2], params.values[1], out);
+        return;
+    }
     if (params.count > 2) return;
     uint32_t modifiers = modifiersFromParameter(params.at(1));
+    // F1, F2 and F4 with modifiers (F3 would read as a cursor report, so it
+    // comes as CSI 13 ~).
+    if ((final == 'P' || final == 'Q' || final == 'S') && params.at(0) <= 1) {
+        pushKey(out, uint16_t(kVkF1 + final - 'P'), 0, modifiers);
+        return;
+    }
     if (uint16_t vk = cursorKey(final)) {
         pushKey(out, vk, 0, modifiers);
     } else if (final == '~' && params.count >= 1) {
         if (uint16_t vk = tildeKey(params.values[0])) pushKey(out, vk, 0, modifiers);
     }
+}
+
+// A key given by its character code and modifier parameter, as the kitty
+// protocol (CSI code ; modifiers u) and xterm's modifyOtherKeys (CSI 27 ;
+// modifiers ; code ~) send it. The record is the one the same key gives in
+// the legacy forms: Enter, Tab, Backspace and Escape keep their character;
+// Ctrl with a letter or one of @ [ \ ] ^ _ carries its control byte, Ctrl
+// with anything else no character (as a key that types nothing); a
+// character past ASCII is a record pair per UTF-8 byte.
+void InputParser::codeKey(uint32_t code, uint32_t parameter, std::vector<ConsoleInputRecord>& out) {
+    if (parameter > 1 && ((parameter - 1) & kKittyUnsayable)) return;
+    uint32_t modifiers = modifiersFromParameter(parameter);
+    if (code >= kKittyF13 && code <= kKittyF20) {
+        pushKey(out, uint16_t(kVkF13 + code - kKittyF13), 0, modifiers);
+        return;
+    }
+    switch (code) {
+        case 13:
+            pushKey(out, kVkReturn, '\r', modifiers);
+            return;
+        case 9:
+            pushKey(out, kVkTab, '\t', modifiers);
+            return;
+        case 27:
+            pushKey(out, kVkEscape, kEsc, modifiers);
+            return;
+        case 8:
+        case 127:
+            pushKey(out, kVkBack, 0x08, modifiers);
+            return;
+        default:
+            break;
+    }
+    if (code >= 0x20 && code < 0x7F) {
+        uint8_t c = uint8_t(code);
+        if (modifiers & kShiftPressed) c = shiftedCharacter(c);
+        const KeyCode key = printableKey(c);
+        if (key.shift) modifiers |= kShiftPressed;
+        uint8_t ch = c;
+        if (modifiers & kLeftCtrlPressed) {
+            const uint8_t upper = (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
+            ch = (upper >= '@' && upper <= '_') ? uint8_t(upper & 0x1F) : 0;
+        }
+        pushKey(out, key.vk, ch, modifiers);
+        return;
+    }
+    // Control codes, surrogates, private keys this parser does not know and
+    // numbers past Unicode type nothing.
+    if (code < 0xA0 || (code >= 0xD800 && code <= 0xDFFF)) return;
+    if (code >= kPrivateUseFirst && code <= kPrivateUseLast) return;
+    // Planes 15 and 16 are private use whole (and a clamped number lands there).
+    if (code >= kPrivatePlanes) return;
+    uint8_t bytes[4];
+    size_t length = 0;
+    if (code < 0x800) {
+        bytes[length++] = uint8_t(0xC0 | (code >> 6));
+    } else if (code < 0x10000) {
+        bytes[length++] = uint8_t(0xE0 | (code >> 12));
+        bytes[length++] = uint8_t(0x80 | ((code >> 6) & 0x3F));
+    } else {
+        bytes[length++] = uint8_t(0xF0 | (code >> 18));
+        bytes[length++] = uint8_t(0x80 | ((code >> 12) & 0x3F));
+        bytes[length++] = uint8_t(0x80 | ((code >> 6) & 0x3F));
+    }
+    bytes[length++] = uint8_t(0x80 | (code & 0x3F));
+    for (size_t i = 0; i < length; ++i) pushKey(out, 0, bytes[i], modifiers);
 }
 
 void InputParser::finishSs3(uint8_t final, std::vector<ConsoleInputRecord>& out) {

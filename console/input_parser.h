@@ -23,7 +23,11 @@ ConsoleKeyRecord typedKey(uint8_t byte, uint32_t modifiers = 0);
 // X10 (ESC [ M and three bytes) and 1015 (CSI b ; x ; y M) reports too, so a
 // terminal that ignores the SGR request never types its reports as text. Escape
 // sequences split across feeds are reassembled; unknown or broken ones are
-// dropped whole. The state it keeps between feeds is bounded.
+// dropped whole. Keys the legacy forms cannot tell apart (Ctrl+Shift+letter,
+// Ctrl+digit, Ctrl+Enter) arrive whole in the kitty keyboard protocol's
+// CSI code ; modifiers u and xterm's modifyOtherKeys CSI 27 ; modifiers ;
+// code ~, when the terminal was asked for them. The state it keeps between
+// feeds is bounded.
 class InputParser {
 public:
     using Clock = std::chrono::steady_clock;
@@ -95,6 +99,7 @@ private:
     void byte(uint8_t b, std::vector<ConsoleInputRecord>& out);
     void ground(uint8_t b, uint32_t modifiers, std::vector<ConsoleInputRecord>& out);
     void finishCsi(uint8_t final, std::vector<ConsoleInputRecord>& out);
+    void codeKey(uint32_t code, uint32_t parameter, std::vector<ConsoleInputRecord>& out);
     void finishSs3(uint8_t final, std::vector<ConsoleInputRecord>& out);
     void mouse(const uint32_t* params, bool release, std::vector<ConsoleInputRecord>& out);
     // A legacy (X10 or 1015) report: button code offset by 32, 1-based cells.

@@ -182,6 +182,20 @@ public:
         }
     }
 
+    void setExtendedKeys(ConsoleHandle output, bool on) override {
+        if (on == TerminalRestore::extendedKeysActive()) return;
+        // As for the mouse: no terminal commands into a file or a pipe.
+        if (on && !isatty(int(output))) return;
+        TerminalRestore::noteOutputFd(int(output));
+        if (on) {
+            TerminalRestore::noteExtendedKeys(true);
+            rawWrite(int(output), kExtendedKeysOn);
+        } else {
+            rawWrite(int(output), kExtendedKeysOff);
+            TerminalRestore::noteExtendedKeys(false);
+        }
+    }
+
     bool getScreenBufferInfo(ConsoleHandle output, ConsoleScreenInfo& info) override {
         winsize size{};
         if (ioctl(int(output), TIOCGWINSZ, &size) != 0) {

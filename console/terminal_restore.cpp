@@ -21,6 +21,7 @@ termios original{};
 termios rawSettings{};
 std::atomic<bool> rawOn{false};
 std::atomic<bool> mouseOn{false};
+std::atomic<bool> extendedKeysOn{false};
 std::atomic<bool> altOn{false};
 std::atomic<bool> cursorHidden{false};
 std::atomic<bool> restoring{false};
@@ -59,7 +60,8 @@ void onSignal(int signal) {
 // not happen (a process group without a job-control shell to continue it).
 void onStop(int signal) {
     int savedErrno = errno;
-    const bool raw = rawOn, mouse = mouseOn, alt = altOn, cursor = cursorHidden;
+    const bool raw = rawOn, mouse = mouseOn, keys = extendedKeysOn, alt = altOn,
+               cursor = cursorHidden;
     TerminalRestore::restore();
 
     struct sigaction ours {};
@@ -88,6 +90,10 @@ void onStop(int signal) {
         mouseOn = true;
         TerminalRestore::writeAll(out, TerminalRestore::kMouseOn,
                                   sizeof TerminalRestore::kMouseOn - 1);
+    }
+    if (keys) {
+        extendedKeysOn = true;
+        TerminalRestore::writeAll(out, kExtendedKeysOn, sizeof kExtendedKeysOn - 1);
     }
     if (cursor) {
         cursorHidden = true;
@@ -200,6 +206,15 @@ bool TerminalRestore::mouseActive() {
     return mouseOn;
 }
 
+void TerminalRestore::noteExtendedKeys(bool on) {
+    if (on) arm();
+    extendedKeysOn = on;
+}
+
+bool TerminalRestore::extendedKeysActive() {
+    return extendedKeysOn;
+}
+
 void TerminalRestore::noteAltScreen(bool on) {
     if (on) arm();
     altOn = on;
@@ -215,21 +230,24 @@ void TerminalRestore::noteCursorHidden(bool hidden) {
 }
 
 bool TerminalRestore::prepared() {
-    return rawOn || mouseOn || altOn || cursorHidden;
+    return rawOn || mouseOn || extendedKeysOn || altOn || cursorHidden;
 }
 
 void TerminalRestore::restore() {
     if (restoring.exchange(true)) return;
     static constexpr char kEndSync[] = "\x1b[?2026l\x1b[0m";
-    char bytes[sizeof kEndSync + sizeof kMouseOff + sizeof kAltScreenOff + sizeof kCursorShow];
+    char bytes[sizeof kEndSync + sizeof kExtendedKeysOff + sizeof kMouseOff + sizeof kAltScreenOff +
+               sizeof kCursorShow];
     size_t length = 0;
-    if (mouseOn || altOn || cursorHidden) {
+    if (mouseOn || extendedKeysOn || altOn || cursorHidden) {
         append(bytes, length, kEndSync, sizeof kEndSync - 1);
+        if (extendedKeysOn) append(bytes, length, kExtendedKeysOff, sizeof kExtendedKeysOff - 1);
         if (mouseOn) append(bytes, length, kMouseOff, sizeof kMouseOff - 1);
         if (altOn) append(bytes, length, kAltScreenOff, sizeof kAltScreenOff - 1);
         if (cursorHidden) append(bytes, length, kCursorShow, sizeof kCursorShow - 1);
         writeAll(outputFd, bytes, length);
         mouseOn = false;
+        extendedKeysOn = false;
         altOn = false;
         cursorHidden = false;
     }

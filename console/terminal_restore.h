@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "console/console_device.h"
+
 namespace vellum {
 
 // The process-wide record of what has been changed on the terminal, so that
@@ -26,6 +28,8 @@ public:
     static void noteOutputFd(int outputFd);
     static void noteMouse(bool on);
     static bool mouseActive();
+    static void noteExtendedKeys(bool on);
+    static bool extendedKeysActive();
     static void noteAltScreen(bool on);
     static bool altScreenActive();
     static void noteCursorHidden(bool hidden);
@@ -33,9 +37,9 @@ public:
     // Something is still changed.
     static bool prepared();
 
-    // Undoes every change: synchronized output ended, colours reset, mouse
-    // reporting off, alternate screen left, cursor shown, termios restored.
-    // Uses only async-signal-safe calls.
+    // Undoes every change: synchronized output ended, colours reset, key
+    // reports with modifiers off, mouse reporting off, alternate screen left, cursor shown, termios
+    // restored. Uses only async-signal-safe calls.
     static void restore();
 
     // A stop (SIGTSTP: Ctrl+Z in a shell, kill -TSTP) gives the terminal back

@@ -106,6 +106,9 @@ public:
         SetConsoleCP(codePage);
     }
 
+    // The console's key records carry every modifier already.
+    void setExtendedKeys(ConsoleHandle, bool) override {}
+
     void setCursorVisible(ConsoleHandle output, bool visible) override {
         HANDLE h = toHandle(output);
         if (!visible) {

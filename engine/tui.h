@@ -35,6 +35,10 @@ struct TuiOptions {
     // terminal tells by the environment); the engine settles it when it is
     // made, so getColorDepth never answers Auto.
     ColorDepth colorDepth = ColorDepth::Auto;
+    // Ask the terminal at init() to report the keys its legacy bytes cannot
+    // say (Ctrl+Shift+letter, Ctrl+digit, Ctrl+Enter) with their modifiers;
+    // deinit() and an abnormal exit give the terminal back as it was.
+    bool extendedKeys = false;
 };
 
 // The engine: one at a time. Owns the console session, the input reader and

@@ -29,7 +29,9 @@ namespace vellum {
 // a new engine starts them afresh.
 struct Tui::State {
     State(std::unique_ptr<ConsoleDevice> consoleDevice, TuiOptions engineOptions)
-        : options(engineOptions), device(std::move(consoleDevice)), session(*device) {}
+        : options(engineOptions),
+          device(std::move(consoleDevice)),
+          session(*device, engineOptions.extendedKeys) {}
 
     const TuiOptions options;
 

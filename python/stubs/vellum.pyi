@@ -399,6 +399,14 @@ class Key(enum.IntEnum):
     F10 = 121
     F11 = 122
     F12 = 123
+    F13 = 124
+    F14 = 125
+    F15 = 126
+    F16 = 127
+    F17 = 128
+    F18 = 129
+    F19 = 130
+    F20 = 131
     Semicolon = 186
     Equals = 187
     Comma = 188
@@ -2033,7 +2041,7 @@ class Tui:
         """
         Get the singleton Tui instance
         """
-    def __init__(self, *, efficient: bool = False, debugWindow: bool = True, colorDepth: ColorDepth = ...) -> None:
+    def __init__(self, *, efficient: bool = False, debugWindow: bool = True, colorDepth: ColorDepth = ..., extendedKeys: bool = False) -> None:
         ...
     def addRootWidget(self, widget: Widget | None) -> None:
         """

@@ -19,7 +19,7 @@ const std::string kHome = "\x1b[H";
 const char* const kScreenInfoError = "无法获取控制台屏幕缓冲区信息";
 
 struct Session {
-    Session() : session(device) {
+    explicit Session(bool extendedKeys = false) : session(device, extendedKeys) {
         device.setInitialModes(0x1F7, 0x3);
         device.setGlyphWidth("\xe2\x97\x8f", 2);  // ●
         device.setGlyphWidth("\xe2\x86\x91", 1);  // ↑
@@ -126,6 +126,32 @@ TEST(ConsoleSessionDeinit, RestoresTheModesOnceAndKeepsTheCodePages) {
     EXPECT_TRUE(s.device.writes().empty());
     EXPECT_TRUE(s.device.modeChanges().empty());
     EXPECT_TRUE(s.device.cursorVisibilityChanges().empty());
+}
+
+TEST(ConsoleSessionExtendedKeys, AskedAtInitAfterTheGlyphsAndStoppedAtDeinit) {
+    const std::string on = "\x1b[>1u\x1b[>4;2m", off = "\x1b[<u\x1b[>4m";
+    Session s(true);
+    s.init();
+    // After the glyphs: their measurement clears the screen, and the request
+    // must not be what a terminal without it shows as text mid-measurement.
+    EXPECT_EQ(s.device.writes(), (std::vector<std::string>{kFullClear, kHome, "\xe2\x97\x8f",
+                                                           kFullClear, kHome, "\xe2\x86\x91", on}));
+    s.device.clearRecords();
+    s.session.deinit();
+    EXPECT_EQ(s.device.writes(), (std::vector<std::string>{kFullClear, kHome, off}));
+    EXPECT_EQ(s.device.modeChanges(), (std::vector<ModeChange>{{kIn, 0x1F7}, {kOut, 0x3}}));
+    s.device.clearRecords();
+    s.session.deinit();
+    EXPECT_TRUE(s.device.writes().empty());
+
+    // Without the option neither is ever written.
+    Session plain;
+    plain.init();
+    plain.session.deinit();
+    for (const auto& w : plain.device.writes()) {
+        EXPECT_EQ(w.find("\x1b[>"), std::string::npos);
+        EXPECT_EQ(w.find("\x1b[<u"), std::string::npos);
+    }
 }
 
 // A second init while prepared changes nothing, so the modes the first one
