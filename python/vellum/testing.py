@@ -64,48 +64,97 @@ class Cell(NamedTuple):
     attributes: vellum.Attr
 
 
-_KEYS = {
-    "enter": "\r", "return": "\r", "tab": "\t", "space": " ", "backspace": "\x7f",
-    "escape": "\x1b", "esc": "\x1b",
-    "up": "\x1b[A", "down": "\x1b[B", "right": "\x1b[C", "left": "\x1b[D",
-    "home": "\x1b[H", "end": "\x1b[F", "insert": "\x1b[2~", "delete": "\x1b[3~",
-    "pageup": "\x1b[5~", "pagedown": "\x1b[6~",
-    "f1": "\x1bOP", "f2": "\x1bOQ", "f3": "\x1bOR", "f4": "\x1bOS", "f5": "\x1b[15~",
-    "f6": "\x1b[17~", "f7": "\x1b[18~", "f8": "\x1b[19~", "f9": "\x1b[20~",
-    "f10": "\x1b[21~", "f11": "\x1b[23~", "f12": "\x1b[24~",
+# Keys by name, as the characters or the code a terminal reports them with.
+_CHARACTER_NAMES = {
+    "space": " ", "comma": ",", "period": ".", "minus": "-", "plus": "+", "equals": "=",
+    "underscore": "_", "semicolon": ";", "colon": ":", "slash": "/", "question": "?",
+    "backslash": "\\", "pipe": "|", "quote": "'", "doublequote": "\"", "backquote": "`",
+    "tilde": "~", "leftbracket": "[", "rightbracket": "]", "leftbrace": "{", "rightbrace": "}",
+    "exclamation": "!", "at": "@", "hash": "#", "dollar": "$", "percent": "%", "caret": "^",
+    "ampersand": "&", "asterisk": "*", "leftparen": "(", "rightparen": ")", "less": "<",
+    "greater": ">",
 }
+# Enter, Tab, Backspace and Escape: their legacy byte and their key code.
+_CONTROL_KEYS = {"enter": ("\r", 13), "return": ("\r", 13), "tab": ("\t", 9),
+                 "backspace": ("\x7f", 127), "escape": ("\x1b", 27), "esc": ("\x1b", 27)}
 _CURSOR_KEYS = {"up": "A", "down": "B", "right": "C", "left": "D", "home": "H", "end": "F"}
 _TILDE_KEYS = {"insert": 2, "delete": 3, "pageup": 5, "pagedown": 6}
+_FUNCTION_TILDES = [None, None, None, None, 15, 17, 18, 19, 20, 21, 23, 24,
+                    25, 26, 28, 29, 31, 32, 33, 34]
 _MODIFIERS = {"shift": 1, "alt": 2, "ctrl": 4}
+# The US layout: the character Shift makes of each key.
+_SHIFTED = dict(zip("1234567890-=[]\\;',./`", "!@#$%^&*()_+{}|:\"<>?~"))
+_UNSHIFTED = {shifted: base for base, shifted in _SHIFTED.items()}
+
+
+def _function_key(number: int, mask: int) -> str:
+    if number <= 4:
+        final = "PQRS"[number - 1]
+        if mask == 0:
+            return "\x1bO" + final
+        if number == 3:  # CSI 1;m R would read as a cursor report
+            return "\x1b[13;%d~" % (mask + 1)
+        return "\x1b[1;%d%s" % (mask + 1, final)
+    code = _FUNCTION_TILDES[number - 1]
+    return "\x1b[%d~" % code if mask == 0 else "\x1b[%d;%d~" % (code, mask + 1)
+
+
+def _code_key(code: int, mask: int) -> str:
+    # The kitty keyboard protocol's form, for what the legacy bytes cannot say.
+    return "\x1b[%du" % code if mask == 0 else "\x1b[%d;%du" % (code, mask + 1)
 
 
 def key_bytes(key: str) -> str:
     """What a terminal sends for a key: "a", "Z", "enter", "tab", "shift+tab",
-    "ctrl+c", "alt+x", "ctrl+left", "f5", ..."""
+    "ctrl+c", "alt+x", "ctrl+left", "f5", "ctrl+shift+a", "ctrl+1", "ctrl+enter",
+    "f20", "comma", "ctrl+plus", ... Any of ctrl, alt and shift combine with any
+    key; where the legacy bytes cannot say the combination, the key is sent in
+    the kitty keyboard protocol's CSI code ; modifiers u. Escape is always sent
+    in that form, so that the key after it is never read as Alt with it."""
     *mods, name = key.split("+") if len(key) > 1 else [key]
     unknown = [m for m in mods if m.lower() not in _MODIFIERS]
     if unknown or not name:
         raise ValueError("unknown key %r" % key)
-    mask = sum(_MODIFIERS[m.lower()] for m in set(mods))
+    mask = sum(_MODIFIERS[m.lower()] for m in set(m.lower() for m in mods))
     lower = name.lower() if len(name) > 1 else name
-    if mask == 0:
-        if lower in _KEYS:
-            return _KEYS[lower]
-        if len(name) == 1:
-            return name
-    elif lower in _CURSOR_KEYS:
-        return "\x1b[1;%d%s" % (mask + 1, _CURSOR_KEYS[lower])
-    elif lower in _TILDE_KEYS:
-        return "\x1b[%d;%d~" % (_TILDE_KEYS[lower], mask + 1)
-    elif mask == _MODIFIERS["shift"] and lower == "tab":
-        return "\x1b[Z"
-    elif mask == _MODIFIERS["ctrl"] and len(name) == 1 and name.isascii() and name.isalpha():
-        return chr(ord(name.lower()) & 0x1F)
-    elif mask == _MODIFIERS["shift"] and len(name) == 1:
-        return name.upper()
-    elif mask == _MODIFIERS["alt"]:
-        return "\x1b" + key_bytes(name)
-    raise ValueError("unknown key %r" % key)
+    if lower in _CURSOR_KEYS:
+        return "\x1b[" + _CURSOR_KEYS[lower] if mask == 0 else \
+            "\x1b[1;%d%s" % (mask + 1, _CURSOR_KEYS[lower])
+    if lower in _TILDE_KEYS:
+        return "\x1b[%d~" % _TILDE_KEYS[lower] if mask == 0 else \
+            "\x1b[%d;%d~" % (_TILDE_KEYS[lower], mask + 1)
+    if lower[:1] == "f" and lower[1:].isdigit() and lower[1:2] != "0" and \
+            1 <= int(lower[1:]) <= 20:
+        return _function_key(int(lower[1:]), mask)
+    if lower in _CONTROL_KEYS:
+        legacy, code = _CONTROL_KEYS[lower]
+        if code == 27:
+            return _code_key(27, mask)
+        if mask == 0:
+            return legacy
+        if mask == _MODIFIERS["alt"]:
+            return "\x1b" + legacy
+        if mask == _MODIFIERS["shift"] and code == 9:
+            return "\x1b[Z"
+        return _code_key(code, mask)
+    if mask == 0 and len(name) == 1:
+        return name  # typed as it is, whatever the character
+    char = _CHARACTER_NAMES.get(lower, name if len(name) == 1 else None)
+    if char is None or not (" " <= char <= "~"):
+        raise ValueError("unknown key %r" % key)
+    shift, alt, ctrl = (bool(mask & _MODIFIERS[m]) for m in ("shift", "alt", "ctrl"))
+    if shift and not ctrl:
+        char = char.upper() if char.isalpha() else _SHIFTED.get(char, char)
+    # ESC with one of these would open a sequence that swallows the next key.
+    if not ctrl and not (alt and char in "[]OPX^_"):
+        return ("\x1b" if alt else "") + char
+    if ctrl and not shift and char.isalpha():
+        return ("\x1b" if alt else "") + chr(ord(char.lower()) & 0x1F)
+    # The rest in the extended form, with the key's own (unshifted) character.
+    base = char.lower() if char.isalpha() else _UNSHIFTED.get(char, char)
+    if base != char:
+        mask |= _MODIFIERS["shift"]
+    return _code_key(ord(base), mask)
 
 
 def _position(target: int | vellum.Widget, y: int | None) -> tuple[int, int]:
@@ -214,7 +263,8 @@ class Pilot:
 
     # --- input -----------------------------------------------------------
     def press(self, *keys: str) -> None:
-        """Presses keys one after the other ("tab", "enter", "ctrl+c", "a")."""
+        """Presses keys one after the other ("tab", "enter", "ctrl+c", "a"); see
+        key_bytes for the names."""
         self._send("".join(key_bytes(key) for key in keys))
 
     def type(self, text: str) -> None:

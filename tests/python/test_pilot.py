@@ -124,6 +124,14 @@ class TestInput:
         ("shift+tab", "9 '\\t' S"), ("escape", "27 '\\x1b' "), ("ctrl+a", "65 '\\x01' C"),
         ("alt+x", "88 'x' A"), ("left", "37 '\\x00' "), ("ctrl+right", "39 '\\x00' C"),
         ("delete", "46 '\\x00' "), ("f5", "116 '\\x00' "), ("backspace", "8 '\\x08' "),
+        # Beyond what the legacy bytes can say: sent in the extended forms.
+        ("ctrl+shift+a", "65 '\\x01' CS"), ("ctrl+1", "49 '\\x00' C"),
+        ("ctrl+enter", "13 '\\n' C"), ("ctrl+space", "32 '\\x00' C"),
+        ("f13", "124 '\\x00' "), ("ctrl+f20", "131 '\\x00' C"), ("shift+f3", "114 '\\x00' S"),
+        ("alt+f1", "112 '\\x00' A"), ("ctrl+alt+delete", "46 '\\x00' CA"),
+        ("comma", "188 ',' "), ("plus", "187 '+' S"), ("ctrl+plus", "187 '\\x00' CS"),
+        ("shift+1", "49 '!' S"), ("alt+shift+o", "79 'O' SA"), ("alt+[", "219 '[' A"),
+        ("alt+escape", "27 '\\x1b' A"), ("ctrl+shift+tab", "9 '\\t' CS"),
     ])
     def test_keys_arrive_as_a_terminal_sends_them(self, key, logged):
         log = []
@@ -135,8 +143,19 @@ class TestInput:
             pilot.press(key)
         assert log == [logged]
 
+    def test_escape_then_enter_are_two_keys_never_alt_enter(self):
+        log = []
+        with Pilot(40, 12) as pilot:
+            target = Logger(log)
+            target.setGeometry(Rect(0, 6, 10, 2))
+            target.show()
+            pilot.tui.focusWidget(target)
+            pilot.press("escape", "enter")
+            pilot.press("alt+shift+o", "a")
+        assert log == ["27 '\\x1b' ", "13 '\\n' ", "79 'O' SA", "65 'a' "]
+
     def test_unknown_keys_are_refused(self):
-        for key in ["hyper+a", "ctrl+", "nokey", "ctrl+f99"]:
+        for key in ["hyper+a", "ctrl+", "nokey", "ctrl+f99", "f21", "f0", "f01", "ctrl+é"]:
             with pytest.raises(ValueError):
                 key_bytes(key)
 
