@@ -79,8 +79,8 @@ _CONTROL_KEYS = {"enter": ("\r", 13), "return": ("\r", 13), "tab": ("\t", 9),
                  "backspace": ("\x7f", 127), "escape": ("\x1b", 27), "esc": ("\x1b", 27)}
 _CURSOR_KEYS = {"up": "A", "down": "B", "right": "C", "left": "D", "home": "H", "end": "F"}
 _TILDE_KEYS = {"insert": 2, "delete": 3, "pageup": 5, "pagedown": 6}
-_FUNCTION_TILDES = [None, None, None, None, 15, 17, 18, 19, 20, 21, 23, 24,
-                    25, 26, 28, 29, 31, 32, 33, 34]
+# The CSI code ~ numbers of F5 to F20.
+_FUNCTION_TILDES = [15, 17, 18, 19, 20, 21, 23, 24, 25, 26, 28, 29, 31, 32, 33, 34]
 _MODIFIERS = {"shift": 1, "alt": 2, "ctrl": 4}
 # The US layout: the character Shift makes of each key.
 _SHIFTED = dict(zip("1234567890-=[]\\;',./`", "!@#$%^&*()_+{}|:\"<>?~"))
@@ -95,7 +95,7 @@ def _function_key(number: int, mask: int) -> str:
         if number == 3:  # CSI 1;m R would read as a cursor report
             return "\x1b[13;%d~" % (mask + 1)
         return "\x1b[1;%d%s" % (mask + 1, final)
-    code = _FUNCTION_TILDES[number - 1]
+    code = _FUNCTION_TILDES[number - 5]
     return "\x1b[%d~" % code if mask == 0 else "\x1b[%d;%d~" % (code, mask + 1)
 
 
