@@ -181,9 +181,6 @@ constexpr int kAttrShift = kLittle ? 48 : 0;
 inline uint64_t styleKey(uint64_t word, const Pixel& pixel) {
     return (word & kColorMask) | uint64_t(uint8_t(pixel.attributes)) << kAttrShift;
 }
-inline Attr keyAttributes(uint64_t key) {
-    return Attr(uint8_t(key >> kAttrShift));
-}
 
 // A key no cell has (the byte above the attributes is always 0 in a cell's):
 // the colours of the first cell written are always sent.
@@ -199,6 +196,21 @@ struct CellWriter {
     const CellWidth& widths;
     FrameEncoder::ColorCache& cache;
     uint64_t lastKey;  // the style in force: colours and attributes
+    // The attributes last written (what shownAttributes gave), valid while
+    // lastKey is not kNoKey.
+    Attr lastShown = Attr::None;
+
+    // Without colours, a cell whose background is lighter than its text is
+    // written reversed: fields, buttons, selections and the focus drawn as
+    // dark on light stay apart from the light-on-dark rest. A cell already
+    // reversed is shown plain for the same reason.
+    Attr shownAttributes(const Pixel& pixel) const {
+        if (cache.depth != ColorDepth::Monochrome) return pixel.attributes;
+        auto light = [](const Color& c) { return 2 * c.red + 5 * c.green + c.blue; };
+        if (light(pixel.backgroundColor) <= light(pixel.foregroundColor)) return pixel.attributes;
+        const bool reversed = (pixel.attributes & Attr::Reverse) != Attr::None;
+        return reversed ? pixel.attributes & ~Attr::Reverse : pixel.attributes | Attr::Reverse;
+    }
     // The palette entries last written at 256 or 16 colours; -1 before any.
     int lastBg = -1;
     int lastFg = -1;
@@ -250,10 +262,12 @@ struct CellWriter {
         *out++ = '\x1b';
         char* const first = out;
         const bool none = lastKey == kNoKey;
-        const Attr before = none ? Attr::None : keyAttributes(lastKey);
-        if (pixel.attributes != before) out = putAttributeChange(out, before, pixel.attributes);
+        const Attr before = none ? Attr::None : lastShown;
+        const Attr shown = shownAttributes(pixel);
+        if (shown != before) out = putAttributeChange(out, before, shown);
         if (none || ((key ^ lastKey) & kColorMask) != 0) out = putColorParams(out, pixel);
         lastKey = key;
+        lastShown = shown;
         if (out == first) return begin;
         *first = '[';  // the first parameter's separator opens the sequence
         *out++ = 'm';
@@ -262,7 +276,7 @@ struct CellWriter {
 
     // After the last cell: no attribute stays switched on past the frame.
     char* finish(char* out) {
-        if (lastKey == kNoKey || keyAttributes(lastKey) == Attr::None) return out;
+        if (lastKey == kNoKey || lastShown == Attr::None) return out;
         std::memcpy(out, "\x1b[0m", 4);
         lastKey = kNoKey;
         return out + 4;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/text_attributes.h"
+
 namespace vellum {
 
 // How many colours the terminal shows. Auto is only ever asked for: the
@@ -15,5 +17,11 @@ enum class ColorDepth : uint8_t { Auto, TrueColor, Colors256, Colors16, Monochro
 // Throws std::invalid_argument for Auto or a value that names no depth.
 void setColorDepthInForce(ColorDepth depth);
 ColorDepth colorDepthInForce();
+
+// The attributes that mark a selection or the focus where colours alone
+// show it: Reverse on a terminal without colours, none otherwise.
+inline Attr selectionMark() {
+    return colorDepthInForce() == ColorDepth::Monochrome ? Attr::Reverse : Attr::None;
+}
 
 }  // namespace vellum

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/color_depth.h"
 #include "core/key.h"
 #include "core/utf8.h"
 #include "widgets/painter.h"
@@ -278,14 +279,16 @@ void ListView::draw() {
                                    : nullptr;
         const Rect line(0, row, static_cast<int16_t>(textWidth), 1);
         // The selection shows over a row's own background.
-        if (index == selected_) {
-            painter.fill(line, selected);
+        const bool isSelected = index == selected_;
+        if (isSelected) {
+            painter.fill(line, selected, selectionMark());
         } else if (own != nullptr && own->background) {
             painter.fill(line, *own->background);
         }
         const std::string_view text =
             limitStrPrintWidth(firstLine(items_[size_t(index)]), static_cast<uint32_t>(textWidth));
-        painter.drawText(line, text, own != nullptr ? own->text : textColor);
+        painter.drawText(line, text, own != nullptr ? own->text : textColor,
+                         isSelected ? selectionMark() : Attr::None);
     }
 
     if (bar) {

@@ -149,6 +149,21 @@ TEST(FrameEncoderDepth, EachDepthOnAFixedScene) {
     EXPECT_EQ(encode(scene(), ColorDepth::Monochrome), pos(1, 1) + "ab" + kEsc + "1mcd" + end);
 }
 
+// Without colours, dark on light is written reversed so that fields and
+// selections stay apart from the light-on-dark rest; a cell drawn reversed
+// that is dark on light is written plain, as it shows light on dark.
+TEST(FrameEncoderDepth, MonochromeReversesDarkOnLight) {
+    Canvas canvas(5, 1);
+    put(canvas, 0, 'a', N);                  // white on black
+    put(canvas, 1, 'b', N, kBlack, kWhite);  // black on white
+    put(canvas, 2, 'c', Attr::Reverse, kBlack, Color(200, 200, 200));
+    put(canvas, 3, 'd', Attr::Reverse, kWhite, Color(80, 80, 80));  // a selection
+    put(canvas, 4, 'e', B, Color(0, 0, 0), Color(0, 110, 200));     // dark on blue
+    EXPECT_EQ(encode(canvas, ColorDepth::Monochrome), pos(1, 1) + "a" + kEsc + "7mb" + kEsc +
+                                                          "27mc" + kEsc + "7md" + kEsc + "1me" +
+                                                          pos(2, 1) + kEsc + "0m");
+}
+
 TEST(FrameEncoderDepth, ChangeOnlyFramesInTheDepth) {
     FrameEncoder encoder;
     encoder.setColorDepth(ColorDepth::Colors16);

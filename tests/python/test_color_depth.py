@@ -141,3 +141,34 @@ def test_the_pilot_never_reads_the_environment(monkeypatch):
             del w
     with pytest.raises(TypeError):
         Pilot(10, 3, colorDepth=2)
+
+
+def test_without_colours_fields_and_the_selection_show_reversed(run):
+    p = run("""
+    tui = vellum.Tui(debugWindow=False)
+    tui.init()
+    field = vellum.LineTextInput()
+    field.setGeometry(vellum.Rect(0, 0, 10, 1))
+    field.setText("typed")
+    items = vellum.ListView()
+    items.setGeometry(vellum.Rect(0, 2, 10, 3))
+    items.setItems(["one", "two", "three"])
+    items.setSelectedIndex(1)
+    for w in (field, items):
+        w.show()
+    report("up")
+    tui.loop()
+    tui.deinit()
+""", env={"NO_COLOR": "1"})
+    p.wait_for_report(lambda r: r[0] == "up")
+    p.wait_for_text("three")
+    p.pump(0.3)
+    assert colour_codes(bytes(p.output)) == set()
+    rows = p.screen.buffer
+    # The field (dark text on a light ground) and the selected row are
+    # reversed; the rest of the list and the empty screen are not.
+    assert all(rows[0][x].reverse for x in range(10))
+    assert [rows[y][0].reverse for y in (2, 3, 4)] == [False, True, False]
+    assert not rows[6][0].reverse
+    p.send("\x03")
+    assert p.finish()[0] == 0
