@@ -11,6 +11,7 @@
 #include "bench/allocation_count.h"
 #include "console/frame_encoder.h"
 #include "console/virtual_device.h"
+#include "core/utf8.h"
 #include "engine/frame_renderer.h"
 #include "engine/tui.h"
 #include "widgets/painter.h"
@@ -42,16 +43,30 @@ private:
     std::string text_;
 };
 
+// The text the panels show: mixed (the default), plain ASCII, or with
+// grapheme clusters of several characters (drawn under the Unicode rule).
+enum class Text { Mixed, Ascii, Clusters };
+
 struct Scene {
-    Scene() {
+    explicit Scene(Text kind = Text::Mixed) {
         auto device = std::make_unique<VirtualDevice>(kWidth, kHeight);
         device->setKeepWrites(false);
         tui = std::make_unique<Tui>(std::move(device));
         tui->init();
         const std::string lorem =
-            "The quick brown fox jumps over the lazy dog. 0123456789 "
-            "Vellum draws every cell of every frame; colours change often here. "
-            "中文字符 and accents like é or ü mix with box lines ─│┌┐. ";
+            kind == Text::Ascii
+                ? "The quick brown fox jumps over the lazy dog. 0123456789 "
+                  "Vellum draws every cell of every frame; colours change often here. "
+                  "Plain letters and digits only, with box lines drawn as +-|. "
+            : kind == Text::Clusters
+                ? "The quick brown fox jumps over the lazy dog. 0123456789 "
+                  "Cafe\xCC\x81 cre\xCC\x80me, a family \xF0\x9F\x91\xA8\xE2\x80\x8D"
+                  "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7, a heart \xE2\x9D\xA4"
+                  "\xEF\xB8\x8F and a flag \xF0\x9F\x87\xAB\xF0\x9F\x87\xB7 mix with "
+                  "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB text. "
+                : "The quick brown fox jumps over the lazy dog. 0123456789 "
+                  "Vellum draws every cell of every frame; colours change often here. "
+                  "中文字符 and accents like é or ü mix with box lines ─│┌┐. ";
         std::string text;
         while (text.size() < 2000) text += lorem;
         for (int i = 0; i < 8; ++i) {
@@ -82,13 +97,33 @@ void setCounters(benchmark::State& state, long allocations) {
 }
 
 // renderFrame: canvas, overlay, every widget's drawing, encoding, the write.
+void renderAndEncode(benchmark::State& state, Text kind) {
+    if (kind == Text::Clusters) setWidthRule(WidthRule::Unicode);
+    {
+        Scene scene(kind);
+        const long before = bench::allocationsSoFar();
+        for (auto _ : state) renderFrame(*scene.tui);
+        setCounters(state, bench::allocationsSoFar() - before);
+    }
+    setWidthRule(WidthRule::Fixed);
+}
+
 void BM_RenderAndEncodeFrame(benchmark::State& state) {
-    Scene scene;
-    const long before = bench::allocationsSoFar();
-    for (auto _ : state) renderFrame(*scene.tui);
-    setCounters(state, bench::allocationsSoFar() - before);
+    renderAndEncode(state, Text::Mixed);
 }
 BENCHMARK(BM_RenderAndEncodeFrame)->Unit(benchmark::kMicrosecond);
+
+// Nothing but ASCII: the common screen, which clusters must not slow down.
+void BM_RenderAndEncodeAsciiFrame(benchmark::State& state) {
+    renderAndEncode(state, Text::Ascii);
+}
+BENCHMARK(BM_RenderAndEncodeAsciiFrame)->Unit(benchmark::kMicrosecond);
+
+// Combining marks, ZWJ sequences, flags and jamo under the Unicode rule.
+void BM_RenderAndEncodeClusterFrame(benchmark::State& state) {
+    renderAndEncode(state, Text::Clusters);
+}
+BENCHMARK(BM_RenderAndEncodeClusterFrame)->Unit(benchmark::kMicrosecond);
 
 // The encoder alone, over the canvas of a finished frame.
 void BM_EncodeFrame(benchmark::State& state) {

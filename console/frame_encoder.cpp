@@ -282,6 +282,32 @@ struct CellWriter {
         return out + 4;
     }
 
+    // A cell holding a cluster of several characters (`tail` after the
+    // cell's own), at screen row and column `row`, `column` (1-based).
+    // Terminals differ in what they make of a cluster: one cell as the
+    // canvas has it, or its characters one by one, wider or narrower. So the
+    // columns the canvas gave the cell are blanked first, the cluster is
+    // written from the cell's first column, and the cursor is placed after
+    // those columns: the next cell starts where the canvas says whatever the
+    // terminal drew.
+    char* putCluster(char* out, const Pixel& pixel, uint64_t word, uint64_t next,
+                     std::string_view tail, int row, int column) {
+        const uint64_t key = styleKey(word, pixel);
+        if (key != lastKey) out = putStyle(out, pixel, key);
+        const int given = uint8_t(next >> kFirstByteShift) == 0 ? 2 : 1;
+        std::memset(out, ' ', size_t(given));
+        out += given;
+        // A control character or a broken sequence first: blank, as alone.
+        const Utf8Char& ch = pixel.character;
+        if (widths.columns(ch) < 0) return out;
+        out = putCursorPosition(out, row, column);
+        std::memcpy(out, ch.bytes, size_t(ch.length()));
+        out += ch.length();
+        std::memcpy(out, tail.data(), tail.size());
+        out += tail.size();
+        return putCursorPosition(out, row, column + given);
+    }
+
     // One cell, given its first eight bytes (both colours and the first two
     // bytes of its character) and those of its right neighbour.
     [[gnu::always_inline]] inline char* put(char* out, const Pixel& pixel, uint64_t word,
@@ -353,8 +379,11 @@ void FrameEncoder::setColorDepth(ColorDepth depth) {
     cache_.slots.fill(ColorCache::kEmptySlot);
 }
 
-char* FrameEncoder::reserve(size_t cells, size_t rows) {
-    const size_t needed = cells * kMaxCellBytes + (rows + 1) * kMaxPositionBytes + 64;
+char* FrameEncoder::reserve(size_t cells, size_t rows, const Canvas& canvas) {
+    // A cluster cell adds its tail and two cursor positions.
+    const size_t clusters =
+        canvas.clusterTailBytes() + canvas.clusterTailCells() * 2 * kMaxPositionBytes;
+    const size_t needed = cells * kMaxCellBytes + (rows + 1) * kMaxPositionBytes + clusters + 64;
     if (needed > capacity_) {
         buffer_.reset(new char[needed]);
         capacity_ = needed;
@@ -362,10 +391,22 @@ char* FrameEncoder::reserve(size_t cells, size_t rows) {
     return buffer_.get();
 }
 
-char* FrameEncoder::reserveChanges(size_t cells, size_t rows) {
+char* FrameEncoder::reserveChanges(size_t cells, size_t rows, const Canvas& canvas) {
     // Every changed cell may need a cursor movement of its own.
-    return reserve(cells * 2, rows);
+    return reserve(cells * 2, rows, canvas);
 }
+
+namespace {
+
+// Whether the cluster tails of a row differ between two canvases of one size.
+bool tailsDiffer(const Canvas& canvas, const Canvas& previous, int y) {
+    if (!canvas.hasClusterTails() && !previous.hasClusterTails()) return false;
+    for (int x = 0; x < canvas.width(); ++x)
+        if (canvas.clusterTail(x, y) != previous.clusterTail(x, y)) return true;
+    return false;
+}
+
+}  // namespace
 
 std::string_view FrameEncoder::encodeChanges(const Canvas& canvas, const Canvas& previous,
                                              const Rect& quiet, bool& changedOutsideQuiet) {
@@ -376,7 +417,7 @@ std::string_view FrameEncoder::encodeChanges(const Canvas& canvas, const Canvas&
         changedOutsideQuiet = true;
         return encode(canvas, 0, 0);
     }
-    char* const start = reserveChanges(size_t(width) * size_t(height), size_t(height));
+    char* const start = reserveChanges(size_t(width) * size_t(height), size_t(height), canvas);
     char* out = start;
     CellWriter writer{components(), widths_, cache_, kNoKey};
     const size_t rowBytes = size_t(width) * sizeof(Pixel);
@@ -386,7 +427,9 @@ std::string_view FrameEncoder::encodeChanges(const Canvas& canvas, const Canvas&
     for (int y = 0; y < height; ++y) {
         const Pixel* row = canvas.data() + size_t(y) * size_t(width);
         const Pixel* before = previous.data() + size_t(y) * size_t(width);
-        if (std::memcmp(row, before, rowBytes) == 0) continue;
+        const bool clusters = tailsDiffer(canvas, previous, y);
+        if (!clusters && std::memcmp(row, before, rowBytes) == 0) continue;
+        const bool withTails = canvas.hasClusterTails();
         const bool quietRow = y >= quiet.y && y < quietBottom;
         int cursor = -1;  // the column the cursor is at, once this row was written to
         for (int x = 0; x < width; ++x) {
@@ -400,7 +443,8 @@ std::string_view FrameEncoder::encodeChanges(const Canvas& canvas, const Canvas&
             // canvas gives it did (its neighbour became or stopped being the
             // empty half of a wide character).
             if (std::memcmp(&row[x], &before[x], sizeof(Pixel)) == 0 &&
-                isEmptyHalf(next) == isEmptyHalf(nextBefore))
+                isEmptyHalf(next) == isEmptyHalf(nextBefore) &&
+                (!clusters || canvas.clusterTail(x, y) == previous.clusterTail(x, y)))
                 continue;
             if (!quietRow || x < quiet.x || x >= quietRight) changedOutsideQuiet = true;
 
@@ -413,7 +457,8 @@ std::string_view FrameEncoder::encodeChanges(const Canvas& canvas, const Canvas&
                 for (int g = cursor; rewrite && g < x; ++g) {
                     const uint64_t gap = leadingBytes(row[g]);
                     rewrite = styleKey(gap, row[g]) == writer.lastKey &&
-                              firstTwoBytes(gap) - 0x20u < 0x5Fu;
+                              firstTwoBytes(gap) - 0x20u < 0x5Fu &&
+                              (!withTails || canvas.clusterTail(g, y).empty());
                 }
                 if (rewrite) {
                     for (int g = cursor; g < x; ++g) *out++ = row[g].character.bytes[0];
@@ -421,7 +466,9 @@ std::string_view FrameEncoder::encodeChanges(const Canvas& canvas, const Canvas&
                     out = putCursorForward(out, x - cursor);
                 }
             }
-            out = writer.put(out, row[x], word, next);
+            const std::string_view tail = withTails ? canvas.clusterTail(x, y) : std::string_view();
+            out = tail.empty() ? writer.put(out, row[x], word, next)
+                               : writer.putCluster(out, row[x], word, next, tail, y + 1, x + 1);
             cursor = x + (isEmptyHalf(next) ? 2 : 1);
         }
     }
@@ -433,7 +480,7 @@ std::string_view FrameEncoder::encode(const Canvas& canvas, int originX, int ori
     const int width = canvas.width();
     const int height = canvas.height();
     const auto& table = components();
-    char* const start = reserve(size_t(width) * size_t(height), size_t(height));
+    char* const start = reserve(size_t(width) * size_t(height), size_t(height), canvas);
     char* out = putCursorPosition(start, originY + 1, originX + 1);
     // Black on black first, so the frame never starts in colours left by
     // whatever wrote before it.
@@ -447,7 +494,19 @@ std::string_view FrameEncoder::encode(const Canvas& canvas, int originX, int ori
         // Each cell's first eight bytes are read once, as the next cell while
         // handling this one; the last cell's right neighbour counts as not
         // empty.
-        if (width > 0) {
+        if (width > 0 && canvas.hasClusterTails()) {
+            // Only a canvas that holds clusters looks for them cell by cell.
+            uint64_t word = leadingBytes(row[0]);
+            for (int x = 0; x < width; ++x) {
+                const uint64_t next = x + 1 < width ? leadingBytes(row[x + 1]) : kNotEmpty;
+                const std::string_view tail = canvas.clusterTail(x, y);
+                out = tail.empty() || isEmptyHalf(word)
+                          ? writer.put(out, row[x], word, next)
+                          : writer.putCluster(out, row[x], word, next, tail, originY + y + 1,
+                                              originX + x + 1);
+                word = next;
+            }
+        } else if (width > 0) {
             uint64_t word = leadingBytes(row[0]);
             for (int x = 0; x + 1 < width; ++x) {
                 const uint64_t next = leadingBytes(row[x + 1]);

@@ -21,7 +21,9 @@ namespace vellum {
 // otherwise; the nearest palette entry at 256 or 16 colours, none at all in
 // Monochrome). The text sent never contains control characters or broken
 // UTF-8, and a cell the terminal draws narrower than the canvas assumed is
-// padded so the next cell starts where the canvas says.
+// padded so the next cell starts where the canvas says; a cell holding a
+// grapheme cluster is written whole and followed by a cursor position, since
+// terminals disagree on how wide clusters are.
 class FrameEncoder {
 public:
     // The frame for `canvas` with its top-left cell at screen column
@@ -67,8 +69,8 @@ private:
     // Room for the largest frame a canvas of `cells` cells in `rows` rows can
     // give, allocated once and kept: steady frames write into memory that
     // earlier frames already touched, without any check per byte.
-    char* reserve(size_t cells, size_t rows);
-    char* reserveChanges(size_t cells, size_t rows);
+    char* reserve(size_t cells, size_t rows, const Canvas& canvas);
+    char* reserveChanges(size_t cells, size_t rows, const Canvas& canvas);
 
     std::unique_ptr<char[]> buffer_;
     size_t capacity_ = 0;

@@ -1,8 +1,10 @@
 #include "console/screen_model.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/color_palette.h"
+#include "core/utf8.h"
 #include "core/utf8_char.h"
 
 namespace vellum {
@@ -21,6 +23,7 @@ void ScreenModel::resize(int width, int height) {
             cells[size_t(y) * size_t(width) + size_t(x)] = cells_[index(x, y)];
     cells_ = std::move(cells);
     width_ = width;
+    joinable_ = -1;
     height_ = height;
     cursorX_ = std::min(cursorX_, width_ - 1);
     cursorY_ = std::min(cursorY_, height_ - 1);
@@ -46,6 +49,7 @@ void ScreenModel::feed(std::string_view input) {
             while (j < input.size() && !(input[j] >= 0x40 && input[j] <= 0x7E)) ++j;
             if (j >= input.size()) break;
             sequence(input[j], input.substr(i + 2, j - i - 2));
+            joinable_ = -1;
             i = j + 1;
             continue;
         }
@@ -189,7 +193,35 @@ void ScreenModel::text(std::string_view ch) {
     Utf8Char u8c;
     for (size_t k = 0; k < ch.size() && k < 4; ++k) u8c.bytes[k] = ch[k];
     const int columns = widths_.columns(u8c);
-    if (columns <= 0) return;  // not drawn by a terminal, and never written by the encoder
+    if (columns < 0) return;  // never written by the encoder
+    // A terminal that knows grapheme clusters adds a character that
+    // continues the cluster just written to its cell, which may then widen
+    // (an emoji presentation selector, the second half of a flag).
+    const GraphemeProperties props = graphemeProperties(u8c);
+    if (joinable_ >= 0 && !breaker_.breakBefore(props)) {
+        ModelCell& cell = cells_[size_t(joinable_)];
+        const int narrow = cell.wide ? 2 : 1;
+        cell.cell.text.append(ch);
+        Utf8Char first;
+        const size_t firstLength = std::min<size_t>(utf8CharLength(cell.cell.text, 0), 4);
+        std::memcpy(first.bytes, cell.cell.text.data(), firstLength);
+        const int joined =
+            getGraphemePrintWidth(first, std::string_view(cell.cell.text).substr(firstLength));
+        const int x = joinable_ % width_;
+        if (joined == 2 && narrow == 1 && x + 1 < width_) {
+            cell.wide = true;
+            cells_[size_t(joinable_ + 1)] =
+                ModelCell{Cell{"", cell.cell.fg, cell.cell.bg, cell.cell.attributes}, false, true};
+            cursorX_ = x + 2;
+        }
+        return;
+    }
+    if (columns == 0) {  // not drawn by a terminal on its own
+        joinable_ = -1;
+        return;
+    }
+    breaker_ = GraphemeBreaker();
+    breaker_.breakBefore(props);
 
     if (cursorX_ + columns > width_) {  // the terminal wraps before the character
         cursorX_ = 0;
@@ -208,6 +240,7 @@ void ScreenModel::text(std::string_view ch) {
         cells_[index(last + 1, cursorY_)] = ModelCell{blank()};
 
     target = ModelCell{Cell{std::string(ch), fg_, bg_, attributes_}, columns == 2, false};
+    joinable_ = int(index(cursorX_, cursorY_));
     if (columns == 2)
         cells_[index(cursorX_ + 1, cursorY_)] =
             ModelCell{Cell{"", fg_, bg_, attributes_}, false, true};

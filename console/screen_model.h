@@ -6,6 +6,7 @@
 
 #include "console/cell_width.h"
 #include "core/color.h"
+#include "core/grapheme.h"
 #include "core/text_attributes.h"
 
 namespace vellum {
@@ -13,7 +14,10 @@ namespace vellum {
 // What a terminal shows after the bytes the engine wrote: cursor positioning
 // and forward moves, colours (24-bit, 256 and 16, read back as xterm's RGB),
 // text attributes, full clears and UTF-8 text, each character taking the
-// columns the terminal gives it (the frame encoder's own CellWidth). The
+// columns the terminal gives it (the frame encoder's own CellWidth), and a
+// character that continues the grapheme cluster just written joining its
+// cell, as terminals that know clusters do (the cell's text is the cluster,
+// two columns wide once it is an emoji presentation sequence or a flag). The
 // screen of the in-memory console, read back by the testing pilot and the
 // library's own tests.
 class ScreenModel {
@@ -66,6 +70,10 @@ private:
     Color fg_{255, 255, 255};
     Color bg_{0, 0, 0};
     Attr attributes_ = Attr::None;
+    // The cell the last character went into while the next may still join
+    // its cluster (-1 once the cursor moved), and the cluster's state.
+    int joinable_ = -1;
+    GraphemeBreaker breaker_;
 };
 
 }  // namespace vellum

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/unicode_width.h"
 #include "core/utf8.h"
 
 namespace vellum {
@@ -36,9 +37,14 @@ Canvas::Canvas(uint16_t width, uint16_t height)
 Canvas::Canvas(Canvas&& other) noexcept
     : canvasWidth(other.canvasWidth),
       canvasHeight(other.canvasHeight),
-      cells(std::move(other.cells)) {
+      cells(std::move(other.cells)),
+      tailOf_(std::move(other.tailOf_)),
+      tails_(std::move(other.tails_)),
+      pool_(std::move(other.pool_)),
+      liveTails_(other.liveTails_) {
     other.canvasWidth = 0;
     other.canvasHeight = 0;
+    other.resetTails_();
 }
 
 Canvas& Canvas::operator=(Canvas&& other) noexcept {
@@ -46,10 +52,78 @@ Canvas& Canvas::operator=(Canvas&& other) noexcept {
         canvasWidth = other.canvasWidth;
         canvasHeight = other.canvasHeight;
         cells = std::move(other.cells);
+        tailOf_ = std::move(other.tailOf_);
+        tails_ = std::move(other.tails_);
+        pool_ = std::move(other.pool_);
+        liveTails_ = other.liveTails_;
         other.canvasWidth = 0;
         other.canvasHeight = 0;
+        other.resetTails_();
     }
     return *this;
+}
+
+void Canvas::resetTails_() {
+    tailOf_.reset();
+    tails_.clear();
+    pool_.clear();
+    liveTails_ = 0;
+}
+
+void Canvas::dropTail_(size_t cell) {
+    uint32_t& entry = tailOf_[cell];
+    if (entry == 0) return;
+    entry = 0;
+    --liveTails_;
+}
+
+void Canvas::compactTails_() {
+    std::vector<Tail> tails;
+    std::string pool;
+    const size_t count = size_t(canvasWidth) * canvasHeight;
+    for (size_t cell = 0; cell < count; ++cell) {
+        if (tailOf_[cell] == 0) continue;
+        const std::string_view tail = tailAt_(cell);
+        if (tail.empty()) {
+            tailOf_[cell] = 0;  // its cell was written directly since
+            continue;
+        }
+        tails.push_back({uint32_t(pool.size()), uint32_t(tail.size()), cells[cell].character});
+        pool.append(tail);
+        tailOf_[cell] = uint32_t(tails.size());
+    }
+    tails_ = std::move(tails);
+    pool_ = std::move(pool);
+    liveTails_ = tails_.size();
+}
+
+void Canvas::setClusterTail(int x, int y, std::string_view tail) {
+    if (x < 0 || y < 0 || x >= canvasWidth || y >= canvasHeight) return;
+    const size_t cell = size_t(y) * canvasWidth + size_t(x);
+    // Only what the frame encoder may send: whole, well-formed characters
+    // that are not control characters, as many as fit.
+    size_t kept = 0;
+    while (kept < tail.size()) {
+        const auto lead = static_cast<unsigned char>(tail[kept]);
+        const size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (kept + len > tail.size() || kept + len > kMaxClusterTail) break;
+        Utf8Char ch;
+        for (size_t i = 0; i < len; ++i) ch.bytes[i] = tail[kept + i];
+        const int32_t cp = decodeUtf8Char(ch);
+        if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)) break;
+        kept += len;
+    }
+    if (!tails_.empty()) dropTail_(cell);
+    if (kept == 0 || canvasWidth == 0) return;
+    const size_t count = size_t(canvasWidth) * canvasHeight;
+    if (!tailOf_) tailOf_.reset(new uint32_t[count]());
+    // Tails drawn over keep their place until most of the table is dead.
+    if (tails_.size() >= 2 * liveTails_ + 64) compactTails_();
+    if (tails_.size() >= UINT32_MAX - 1 || pool_.size() + kept > UINT32_MAX) return;
+    tails_.push_back({uint32_t(pool_.size()), uint32_t(kept), cells[cell].character});
+    pool_.append(tail.substr(0, kept));
+    tailOf_[cell] = uint32_t(tails_.size());
+    ++liveTails_;
 }
 
 void Canvas::checkBounds(int16_t x, int16_t y) const {
@@ -71,6 +145,7 @@ const Pixel& Canvas::getPixel(int16_t x, int16_t y) const {
 void Canvas::setPixel(int16_t x, int16_t y, const Pixel& pixel) {
     checkBounds(x, y);
     at(x, y) = pixel;
+    dropClusterTail(x, y);
 }
 
 void Canvas::fill(const Rect& rect, const Pixel& pixel) {
@@ -79,10 +154,20 @@ void Canvas::fill(const Rect& rect, const Pixel& pixel) {
     for (int32_t row = clip.y; row < clip.y + clip.rows; ++row) {
         Pixel* first = &at(clip.x, row);
         std::fill(first, first + clip.columns, pixel);
+        if (!tails_.empty()) {
+            for (int32_t column = clip.x; column < clip.x + clip.columns; ++column)
+                dropTail_(size_t(row) * canvasWidth + size_t(column));
+        }
     }
 }
 
 void Canvas::clear() {
+    if (!tails_.empty()) {
+        std::memset(tailOf_.get(), 0, size_t(canvasWidth) * canvasHeight * sizeof(uint32_t));
+        tails_.clear();
+        pool_.clear();
+        liveTails_ = 0;
+    }
     if (canvasWidth == 0 || canvasHeight == 0) return;
     // One row cell by cell, the others as block copies of it.
     Pixel* first = cells.get();
@@ -129,15 +214,20 @@ void Canvas::drawTextImpl(const Rect& rect, std::string_view text, TextColors co
         // columns, and under Unicode with the widths used here, so the cell
         // after a wide character always lies inside the row.
         for (size_t pos = 0; pos < chunk.size();) {
-            const size_t len =
+            // Under Unicode a whole cluster goes into one cell: its first
+            // character in the cell, the rest as the cell's tail.
+            const size_t first =
                 std::min<size_t>(utf8CharLength(chunk, pos), sizeof(Utf8Char::bytes));
+            const size_t len = unicode ? graphemeCellLength(chunk, pos) : first;
             Utf8Char u8c;
-            for (size_t i = 0; i < len; ++i) u8c.bytes[i] = chunk[pos + i];
+            for (size_t i = 0; i < first; ++i) u8c.bytes[i] = chunk[pos + i];
+            const std::string_view tail = chunk.substr(pos + first, len - first);
             pos += len;
 
-            const uint8_t width = getPrintWidth(u8c, rule);
-            // Under Unicode a zero-width character (a combining mark) is not
-            // drawn: it has no cell of its own, and a cell holds one character.
+            const uint8_t width =
+                tail.empty() ? getPrintWidth(u8c, rule) : getGraphemePrintWidth(u8c, tail);
+            // Under Unicode a zero-width cluster (a combining mark with no
+            // letter before it) is not drawn: it has no cell of its own.
             if (unicode && width == 0) continue;
             // Glyph widths measured anew while drawing could disagree with the
             // chunk's; the row's end holds regardless.
@@ -147,10 +237,16 @@ void Canvas::drawTextImpl(const Rect& rect, std::string_view text, TextColors co
             cell.attributes = attributes;
             if (colors != TextColors::None) cell.foregroundColor = fgColor;
             if (colors == TextColors::Both) cell.backgroundColor = bgColor;
+            if (tail.empty()) {
+                dropClusterTail(column, row);
+            } else {
+                setClusterTail(column, row, tail);
+            }
             if (width == 1) {
                 column += 1;
             } else {
                 at(column + 1, row).character = Utf8Char();
+                dropClusterTail(column + 1, row);
                 column += 2;
             }
         }

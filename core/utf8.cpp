@@ -1,9 +1,11 @@
 #include "core/utf8.h"
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <stdexcept>
 
+#include "core/grapheme.h"
 #include "core/unicode_width.h"
 
 namespace vellum {
@@ -135,22 +137,105 @@ uint8_t getPrintWidth(const Utf8Char& u8c, WidthRule rule) {
     return unicodeWidth(u8c);
 }
 
+namespace {
+
+const Utf8Char kEmojiPresentation{'\xEF', '\xB8', '\x8F'};  // U+FE0F
+
+// The one place a cluster's width is decided; `rest` reads the characters
+// after the first, one per call, until it returns false.
+template <typename Rest>
+uint8_t clusterWidth(const Utf8Char& first, Rest&& rest) {
+    uint8_t width = getPrintWidth(first, WidthRule::Unicode);
+    Utf8Char second;
+    if (!rest(second)) return width;
+    const GraphemeProperties head = graphemeProperties(first);
+    if (second == kEmojiPresentation && head.emojiStyle()) return 2;
+    if (head.breakValue() == GraphemeBreak::RegionalIndicator &&
+        graphemeProperties(second).breakValue() == GraphemeBreak::RegionalIndicator)
+        return 2;
+    for (Utf8Char next = second; width == 0;) {
+        width = getPrintWidth(next, WidthRule::Unicode);
+        if (!rest(next)) break;
+    }
+    return width;
+}
+
+}  // namespace
+
+uint8_t getGraphemePrintWidth(const Utf8Char& first, std::string_view tail) {
+    size_t pos = 0;
+    return clusterWidth(first, [&](Utf8Char& next) {
+        if (pos >= tail.size()) return false;
+        const size_t len = std::min<size_t>(utf8CharLength(tail, pos), 4);
+        next = charAt(tail, pos, len);
+        pos += len;
+        return true;
+    });
+}
+
+uint8_t getGraphemePrintWidth(const Utf8Char* chars, size_t count) {
+    if (count == 0) return 0;
+    size_t i = 1;
+    return clusterWidth(chars[0], [&](Utf8Char& next) {
+        if (i >= count) return false;
+        next = chars[i++];
+        return true;
+    });
+}
+
+size_t graphemeCellLength(std::string_view str, size_t pos) {
+    const char lead = str[pos];
+    if (lead == '\r' || lead == '\n') return 1;
+    const size_t len = graphemeLength(str, pos);
+    // A cluster ends before a CR anyway; only CR LF itself is split.
+    return len;
+}
+
+size_t textCellLength(std::string_view str, size_t pos, WidthRule rule, uint8_t& columns) {
+    const size_t first = utf8CharLength(str, pos);
+    const size_t len = rule == WidthRule::Unicode ? graphemeCellLength(str, pos) : first;
+    if (len == 1) {
+        columns = 1;
+    } else if (len == first) {
+        columns = getPrintWidth(charAt(str, pos, first), rule);
+    } else {
+        columns = getGraphemePrintWidth(charAt(str, pos, std::min<size_t>(first, 4)),
+                                        str.substr(pos + first, len - first));
+    }
+    return len;
+}
+
 int32_t getPrintWidth(std::string_view str) {
     int64_t sum = 0;
     const WidthRule rule = getWidthRule();
     for (size_t pos = 0; pos < str.size();) {
-        size_t len = utf8CharLength(str, pos);
-        sum += len == 1 ? 1 : getPrintWidth(charAt(str, pos, len), rule);
-        pos += len;
+        uint8_t columns;
+        pos += textCellLength(str, pos, rule, columns);
+        sum += columns;
+    }
+    return saturate(sum);
+}
+
+int32_t getPrintWidth(const Utf8Char* chars, size_t count) {
+    int64_t sum = 0;
+    const WidthRule rule = getWidthRule();
+    if (rule != WidthRule::Unicode) {
+        for (size_t i = 0; i < count; ++i) sum += getPrintWidth(chars[i], rule);
+        return saturate(sum);
+    }
+    for (size_t i = 0; i < count;) {
+        // CR and LF stay cells of their own, as in text.
+        const char lead = chars[i].bytes[0];
+        const size_t end =
+            lead == '\r' || lead == '\n' ? i + 1 : nextGraphemeBoundary(chars, count, i);
+        sum += getGraphemePrintWidth(chars + i, end - i);
+        i = end;
     }
     return saturate(sum);
 }
 
 int32_t getPrintWidth(const std::vector<Utf8Char>& u8cArray) {
-    int64_t sum = 0;
-    const WidthRule rule = getWidthRule();
-    for (const Utf8Char& u8c : u8cArray) sum += getPrintWidth(u8c, rule);
-    return saturate(sum);
+    return getPrintWidth(u8cArray.data(), u8cArray.size());
 }
 
 std::string_view limitStrPrintWidth(std::string_view str, uint32_t width, size_t beginByte) {
@@ -164,16 +249,20 @@ std::string_view limitStrPrintWidth(std::string_view str, uint32_t width, size_t
     size_t pos = beginByte;
     const bool unicode = rule == WidthRule::Unicode;
     while (pos < str.size()) {
-        const size_t len =
-            static_cast<unsigned char>(str[pos]) < 0x80 ? 1 : utf8CharLength(str, pos);
+        const bool ascii = static_cast<unsigned char>(str[pos]) < 0x80;
         // Under Fixed deliberately not the measured widths: a cut must hold
         // whatever the terminal turns out to draw, so every non-ASCII
         // character counts 2. Under Unicode the cut counts exactly what
-        // drawing will use, so a row is filled to its last column.
-        if (len == 1) {
-            sum += 1;
+        // drawing will use, whole clusters, so a row is filled to its last
+        // column and no cluster is split.
+        size_t len;
+        if (unicode) {
+            uint8_t columns;
+            len = textCellLength(str, pos, rule, columns);
+            sum += columns;
         } else {
-            sum += unicode ? getPrintWidth(charAt(str, pos, len), rule) : 2;
+            len = ascii ? 1 : utf8CharLength(str, pos);
+            sum += len == 1 ? 1 : 2;
         }
         if (sum > width) break;
         pos += len;

@@ -19,10 +19,12 @@ std::string u8cArrayToString(const std::vector<Utf8Char>& u8cArray);
 
 // How text is measured, for the whole process. Fixed: ASCII 1, every other
 // character 2 (suits Chinese text; leaves gaps after accented letters, box
-// drawing and symbols, which terminals draw one column wide). Unicode: the
-// columns the terminal gives each character (unicode_width.h), so that
-// combining marks and other zero-width characters measure 0 and are not drawn.
-// Under both, the radio and arrow glyphs take their measured width.
+// drawing and symbols, which terminals draw one column wide). Unicode: text is
+// taken by grapheme clusters (core/grapheme.h), each in one cell of the
+// columns the terminal gives it (unicode_width.h, getGraphemePrintWidth), so
+// a letter and its combining marks, a ZWJ emoji sequence or a flag are
+// measured, cut, drawn and edited as one. Under both, the radio and arrow
+// glyphs take their measured width.
 enum class WidthRule : uint8_t { Fixed, Unicode };
 
 // The rule is read whenever text is measured or drawn, so a change shows in
@@ -40,12 +42,36 @@ uint8_t getPrintWidth(const Utf8Char& u8c);
 // The same by a rule given, for a walk that must measure every character by
 // one rule even if another thread switches it meanwhile.
 uint8_t getPrintWidth(const Utf8Char& u8c, WidthRule rule);
+// Text and sequences of characters: under Fixed the sum of the characters'
+// widths, under Unicode the sum of the clusters'.
 int32_t getPrintWidth(std::string_view str);
 int32_t getPrintWidth(const std::vector<Utf8Char>& u8cArray);
+int32_t getPrintWidth(const Utf8Char* chars, size_t count);
+
+// Columns one grapheme cluster takes under the Unicode rule, given its first
+// character and the rest (`tail`, possibly empty): the first character's
+// width (or, if that is 0, the first later character's that is not), except
+// that an emoji presentation sequence (a character with an emoji style and
+// U+FE0F, "❤️") and a flag (two regional indicators) take 2.
+uint8_t getGraphemePrintWidth(const Utf8Char& first, std::string_view tail);
+uint8_t getGraphemePrintWidth(const Utf8Char* chars, size_t count);
+
+// Byte length of what one cell shows under the Unicode rule: the grapheme
+// cluster at str[pos], except that CR and LF stay characters of their own (as
+// every control character is one cell, and a line feed breaks a row where
+// text is drawn by rows). Throws as utf8CharLength does.
+size_t graphemeCellLength(std::string_view str, size_t pos);
+
+// What one cell shows from str[pos] under `rule`: under Fixed one character,
+// under Unicode one cluster (graphemeCellLength). Returns its byte length and
+// puts its width (getPrintWidth's, by clusters under Unicode) in `columns`.
+// For walkers that lay text out cell by cell as drawing does.
+size_t textCellLength(std::string_view str, size_t pos, WidthRule rule, uint8_t& columns);
 
 // The longest run of whole characters from byte beginByte that fits in width
-// columns, counting every non-ASCII character as 2 under Fixed and by
-// getPrintWidth under Unicode (zero-width characters join the run). Throws std::out_of_range
+// columns, counting every non-ASCII character as 2 under Fixed; under Unicode
+// the longest run of whole clusters, each as getGraphemePrintWidth measures
+// it (zero-width ones join the run). Throws std::out_of_range
 // "invalid string_view position" when beginByte lies past the end.
 std::string_view limitStrPrintWidth(std::string_view str, uint32_t width, size_t beginByte = 0);
 std::string_view limitStrPrintWidth(std::string_view str, uint32_t width, size_t beginByte,

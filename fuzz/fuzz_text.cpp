@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/canvas.h"
+#include "core/unicode_width.h"
 #include "core/utf8.h"
 
 using namespace vellum;
@@ -30,14 +31,23 @@ bool isBadSequence(const std::invalid_argument& e) {
 }
 
 // Width by the cut's own rule: under Fixed ASCII 1 and every other character
-// 2 (the measured glyph widths are not used); under Unicode what drawing uses.
+// 2 (the measured glyph widths are not used); under Unicode what drawing uses,
+// by grapheme clusters.
 uint64_t cutWidth(std::string_view s) {
+    if (getWidthRule() == WidthRule::Unicode) return uint64_t(getPrintWidth(s));
     uint64_t sum = 0;
-    const bool fixed = getWidthRule() == WidthRule::Fixed;
-    for (const Utf8Char& c : getUtf8Chars(s)) {
-        sum += c.isAscii() ? 1 : fixed ? 2 : getPrintWidth(c);
-    }
+    for (const Utf8Char& c : getUtf8Chars(s)) sum += c.isAscii() ? 1 : 2;
     return sum;
+}
+
+// A cluster tail holds only whole, well-formed characters that are no
+// control characters, at most the canvas's limit.
+void checkTail(std::string_view tail) {
+    require(tail.size() <= Canvas::kMaxClusterTail);
+    for (const Utf8Char& c : getUtf8Chars(tail)) {
+        const int32_t cp = decodeUtf8Char(c);
+        require(cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp <= 0x9F));
+    }
 }
 
 void checkText(std::string_view text, uint32_t width, size_t beginByte) {
@@ -70,6 +80,13 @@ void checkText(std::string_view text, uint32_t width, size_t beginByte) {
         require(cut.data() == text.data() + beginByte);
         require(cut.size() <= text.size() - beginByte);
         require(cutWidth(cut) <= width);
+        // Under Unicode a cut ends between two clusters, never inside one.
+        if (getWidthRule() == WidthRule::Unicode && beginByte + cut.size() < text.size()) {
+            const std::string_view rest = text.substr(beginByte);
+            size_t pos = 0;
+            while (pos < cut.size()) pos += graphemeCellLength(rest, pos);
+            require(pos == cut.size());
+        }
     } catch (const std::out_of_range& e) {
         require(beginByte > text.size());
         require(std::strcmp(e.what(), "invalid string_view position") == 0);
@@ -117,6 +134,7 @@ void checkCanvas(FuzzedDataProvider& in, std::string_view text) {
         for (int x = 0; x < w; ++x) {
             const bool inside = rect.isPointInRect(int16_t(x), int16_t(y));
             const Pixel& p = canvas.at(x, y);
+            checkTail(canvas.clusterTail(x, y));
             if (!inside) {
                 require(p.character == mark.character &&
                         p.foregroundColor == mark.foregroundColor &&

@@ -18,19 +18,17 @@ uint32_t columns(int32_t w) {
 
 // The rows the painter's text flow gives one line (no line feed in it) in a
 // rectangle `width` columns wide: a row ends when full, and a character two
-// columns wide that does not fit in what is left of a row starts the next.
+// columns wide that does not fit in what is left of a row starts the next
+// (under Unicode a cluster: never split between rows).
 int32_t wrappedRows(std::string_view line, int32_t width) {
     if (width <= 0) return 1;
     const WidthRule rule = getWidthRule();
     int32_t rows = 1;
     int32_t n = 0;
     for (size_t pos = 0; pos < line.size();) {
-        const size_t len =
-            static_cast<unsigned char>(line[pos]) < 0x80 ? 1 : utf8CharLength(line, pos);
-        Utf8Char ch;
-        for (size_t i = 0; i < len && i < sizeof ch.bytes; ++i) ch.bytes[i] = line[pos + i];
-        pos += len;
-        const int chWidth = len == 1 ? 1 : getPrintWidth(ch, rule);
+        // By clusters under Unicode, as the painter draws them.
+        uint8_t chWidth;
+        pos += textCellLength(line, pos, rule, chWidth);
         if (rule == WidthRule::Unicode && chWidth == 0) continue;
         if (n >= width) {
             ++rows;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/grapheme.h"
 #include "core/library_glyphs.h"
 #include "core/utf8.h"
 #include "widgets/placement.h"
@@ -79,29 +80,30 @@ void Painter::setPixel(int16_t x, int16_t y, Pixel& pixel) {
 
 // The one place a cell is written. g is the widget's geometry and area what
 // may be written, both found once by the caller for a whole operation.
-void Painter::put(Canvas& target, const Rect& g, const Writable& area, int16_t x, int16_t y,
-                  Pixel& pixel) {
+Pixel* Painter::put(Canvas& target, const Rect& g, const Writable& area, int16_t x, int16_t y,
+                    Pixel& pixel, int columns) {
     const Utf8Char& ch = pixel.character;
     const bool ascii = ch.isAscii();
-    const int printWidth = ascii ? 1 : getPrintWidth(ch);
+    const int printWidth = columns >= 0 ? columns : ascii ? 1 : getPrintWidth(ch);
     // Under Fixed a non-ASCII character needs two columns of the widget,
     // whatever it measures; under Unicode only a 2-column character does.
     const bool needsTwo = getWidthRule() == WidthRule::Unicode ? printWidth >= 2 : !ascii;
-    if (!area.contains(x, y) || (needsTwo && x + 1 >= width)) return;
+    if (!area.contains(x, y) || (needsTwo && x + 1 >= width)) return nullptr;
     const int cx = originX + x;
     const int cy = originY + y;
     const int clipRight = clip.x + clip.width;
-    if (printWidth >= 2 && cx + 1 >= clipRight) return;
+    if (printWidth >= 2 && cx + 1 >= clipRight) return nullptr;
     // The right half of a character whose left half is clipped away.
     if (ch.empty() && cx - 1 < clip.x) {
         pixel.character = Utf8Char(' ');
         pixel.foregroundColor = pixel.backgroundColor;
     }
-    if (printWidth >= 2 && cx == target.width() - 1 && cy == target.height() - 1) return;
+    if (printWidth >= 2 && cx == target.width() - 1 && cy == target.height() - 1) return nullptr;
 
     Pixel* cell = &target.at(cx, cy);
     repairPair(target, cell, cx);
     *cell = pixel;
+    target.dropClusterTail(cell);
     if (pixel.character.empty()) {
         // An empty half belongs to the character before it: it never opens
         // a widget's area or a screen row, and never follows another empty
@@ -115,6 +117,7 @@ void Painter::put(Canvas& target, const Rect& g, const Writable& area, int16_t x
             cell[1].character = Utf8Char(' ');
         }
     }
+    return cell;
 }
 
 // Before a cell is overwritten: the other half of the wide character it
@@ -122,7 +125,15 @@ void Painter::put(Canvas& target, const Rect& g, const Writable& area, int16_t x
 inline void Painter::repairPair(Canvas& target, Pixel* cell, int cx) {
     const Utf8Char& old = cell->character;
     if (old.empty()) {
-        if (cx > 0) cell[-1].character = Utf8Char(' ');
+        if (cx > 0) {
+            cell[-1].character = Utf8Char(' ');
+            target.dropClusterTail(cell - 1);
+        }
+    } else if (target.hasClusterTails() && cx + 1 < target.width() && cell[1].character.empty() &&
+               !target.clusterTail(cell).empty()) {
+        // A cluster two columns wide (its first character may be narrow or
+        // ASCII, as in "❤️" or a keycap) is the left half of a pair too.
+        cell[1].character = Utf8Char(' ');
     } else if (!old.isAscii() && cx + 1 < target.width()) {
         // Under Fixed every non-ASCII character is taken for the left half of
         // a pair; under Unicode only a 2-column one whose right half is there,
@@ -173,6 +184,7 @@ void Painter::fill(const Rect& rect, const Pixel& pixel) {
             for (int cx = originX + left; cx < originX + right; ++cx, ++cell) {
                 repairPair(*target, cell, cx);
                 *cell = pixel;
+                target->dropClusterTail(cell);
             }
         }
     } else {
@@ -188,8 +200,13 @@ void Painter::fill(const Rect& rect, const Pixel& pixel) {
     if (a == 0 && originX != 0) {
         for (int row = b; row < b + h; ++row) {
             Pixel& left = target->at(originX - 1, originY + row);
-            if (getPrintWidth(left.character) == 2 && !isLibraryGlyph(left.character))
+            const std::string_view tail = target->clusterTail(originX - 1, originY + row);
+            const bool wide = (tail.empty() ? getPrintWidth(left.character)
+                                            : getGraphemePrintWidth(left.character, tail)) == 2;
+            if (wide && !isLibraryGlyph(left.character)) {
                 left.character = Utf8Char(' ');
+                target->dropClusterTail(&left);
+            }
         }
     }
     if (a + w == width && originX + a + w != canvasW) {
@@ -232,8 +249,9 @@ public:
 
     // How many characters from the current one, at most `limit`, are single
     // bytes drawn one column wide: ASCII other than the line feed and the
-    // zero byte (which is the empty character).
-    size_t narrowRun(size_t limit) const {
+    // zero byte (which is the empty character). By clusters, the last one
+    // before a non-ASCII byte is left out, since that may be its mark.
+    size_t narrowRun(size_t limit, bool clusters) const {
         const size_t end = std::min(text_.size(), pos_ + limit);
         size_t i = pos_;
         while (i < end) {
@@ -241,7 +259,17 @@ public:
             if (b == 0 || b >= 0x80 || b == '\n') break;
             ++i;
         }
+        if (clusters && i > pos_ && i < text_.size() &&
+            static_cast<unsigned char>(text_[i]) >= 0x80)
+            --i;
         return i - pos_;
+    }
+    // Takes the rest of the cluster the current character starts (a cell's
+    // worth, graphemeCellLength): advance() then moves past all of it.
+    std::string_view takeTail() {
+        const size_t cluster = graphemeCellLength(text_, pos_);
+        length_ = cluster;
+        return text_.substr(pos_ + charLength_, cluster - charLength_);
     }
     const char* here() const { return text_.data() + pos_; }
     // Past `count` characters that narrowRun counted.
@@ -258,18 +286,19 @@ private:
             // Stored as one word: the character is read back as one.
             const uint32_t byte = static_cast<unsigned char>(lead);
             const uint32_t word = std::endian::native == std::endian::little ? byte : byte << 24;
-            length_ = 1;
+            length_ = charLength_ = 1;
             std::memcpy(current_.bytes, &word, sizeof word);
             return;
         }
-        length_ = utf8CharLength(text_, pos_);
+        length_ = charLength_ = utf8CharLength(text_, pos_);
         current_ = Utf8Char();
         std::memcpy(current_.bytes, text_.data() + pos_, length_);
     }
 
     std::string_view text_;
     size_t pos_ = 0;
-    size_t length_ = 0;
+    size_t length_ = 0;      // what advance() moves past
+    size_t charLength_ = 0;  // the current character's own bytes
     Utf8Char current_;
 };
 
@@ -279,11 +308,48 @@ public:
     explicit ArrayChars(const std::vector<Utf8Char>& chars) : chars_(chars) {}
     bool done() const { return i_ >= chars_.size(); }
     const Utf8Char& current() const { return chars_[i_]; }
-    void advance() { ++i_; }
+    void advance() {
+        i_ += span_;
+        span_ = 1;
+    }
+    // As for text: the rest of the current cluster, its bytes gathered (as
+    // many as a cell keeps); the walk feeds every character to the rules
+    // once, so a long run of clusters costs its length.
+    std::string_view takeTail() {
+        if (takenAt_ == i_) return std::string_view(tail_, tailLength_);
+        if (fed_ <= i_) {
+            breaker_.breakBefore(graphemeProperties(chars_[i_]));
+            fed_ = i_ + 1;
+        }
+        size_t end = i_ + 1;
+        while (end < chars_.size()) {
+            const bool brk = breaker_.breakBefore(graphemeProperties(chars_[end]));
+            fed_ = end + 1;
+            if (brk) break;
+            ++end;
+        }
+        span_ = end - i_;
+        tailLength_ = 0;
+        for (size_t k = i_ + 1; k < end; ++k) {
+            const Utf8Char& c = chars_[k];
+            const auto n = size_t(c.length());
+            if (tailLength_ + n > sizeof tail_) break;
+            std::memcpy(tail_ + tailLength_, c.bytes, n);
+            tailLength_ += n;
+        }
+        takenAt_ = i_;
+        return std::string_view(tail_, tailLength_);
+    }
 
 private:
     const std::vector<Utf8Char>& chars_;
     size_t i_ = 0;
+    size_t span_ = 1;
+    size_t fed_ = 0;  // characters the rules have seen, in order
+    size_t takenAt_ = SIZE_MAX;
+    GraphemeBreaker breaker_;
+    char tail_[Canvas::kMaxClusterTail];
+    size_t tailLength_ = 0;
 };
 
 }  // namespace
@@ -357,27 +423,33 @@ void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor, co
     auto narrow = [&](const Utf8Char& ch) {
         return ch.isAscii() || (glyphs && isLibraryGlyph(ch));
     };
-    auto write = [&](int x, int y, const Utf8Char& ch) {
-        if (narrow(ch) && !ch.empty()) {
+    // `tail`: the rest of the cluster `ch` starts, `columns` its width.
+    auto write = [&](int x, int y, const Utf8Char& ch, std::string_view tail = {},
+                     int columns = -1) {
+        Pixel* cell = nullptr;
+        if (narrow(ch) && !ch.empty() && columns <= 1) {
             if (y != spanRow) narrowSpan(y);
             if (x < spanLeft || x >= spanRight) return;
             const int cx = originX + x;
-            Pixel* cell = spanCells + cx;
+            cell = spanCells + cx;
             repairPair(*target, cell, cx);
             // Field by field: the cell keeps its background unless one is given.
             cell->foregroundColor = fg;
             if (bgColor != nullptr) cell->backgroundColor = bg;
             cell->character = ch;
             cell->attributes = attributes;
-            return;
+            target->dropClusterTail(cell);
+        } else {
+            Pixel pixel(fgColor, kBlack, ch, attributes);
+            if (bgColor != nullptr) {
+                pixel.backgroundColor = *bgColor;
+            } else if (inCanvas(*target, originX + x, originY + y)) {
+                pixel.backgroundColor = target->at(originX + x, originY + y).backgroundColor;
+            }
+            cell = put(*target, g, area, int16_t(x), int16_t(y), pixel, columns);
         }
-        Pixel pixel(fgColor, kBlack, ch, attributes);
-        if (bgColor != nullptr) {
-            pixel.backgroundColor = *bgColor;
-        } else if (inCanvas(*target, originX + x, originY + y)) {
-            pixel.backgroundColor = target->at(originX + x, originY + y).backgroundColor;
-        }
-        put(*target, g, area, int16_t(x), int16_t(y), pixel);
+        if (cell != nullptr && !tail.empty())
+            target->setClusterTail(originX + x, originY + y, tail);
     };
 
     // A run of narrow single-byte characters in row y from column x: the
@@ -396,6 +468,10 @@ void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor, co
             cell->character = Utf8Char(bytes[col - x]);
             cell->attributes = attributes;
         }
+        // Cells that held clusters hold single characters now.
+        if (target->hasClusterTails())
+            for (int col = first; col < last; ++col)
+                target->dropClusterTail(spanCells + originX + col);
     };
 
     const Utf8Char lineFeed('\n');
@@ -404,8 +480,8 @@ void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor, co
     for (int k = 0; k < rect.height && !chars.done(); ++k) {
         int n = 0;
         while (!chars.done()) {
-            if constexpr (requires { chars.narrowRun(size_t(0)); }) {
-                const auto run = int(chars.narrowRun(size_t(rect.width - n)));
+            if constexpr (requires { chars.narrowRun(size_t(0), false); }) {
+                const auto run = int(chars.narrowRun(size_t(rect.width - n), unicode));
                 if (run > 0) {
                     writeRun(rect.x + n, rect.y + k, chars.here(), run);
                     n += run;
@@ -415,9 +491,13 @@ void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor, co
                 }
             }
             const Utf8Char& ch = chars.current();
-            const int chWidth = narrow(ch) ? 1 : getPrintWidth(ch, rule);
-            // Under Unicode a zero-width character (a combining mark) is not
-            // drawn and takes no column.
+            // Under Unicode a whole cluster takes one cell of its width.
+            const std::string_view tail = unicode ? chars.takeTail() : std::string_view();
+            const int chWidth = !tail.empty() ? getGraphemePrintWidth(ch, tail)
+                                : narrow(ch)  ? 1
+                                              : getPrintWidth(ch, rule);
+            // Under Unicode a zero-width cluster (a combining mark with no
+            // letter before it) is not drawn and takes no column.
             if (unicode && chWidth == 0) {
                 chars.advance();
                 continue;
@@ -435,7 +515,11 @@ void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor, co
                 chars.advance();
                 continue;
             }
-            write(rect.x + n, rect.y + k, ch);
+            if (tail.empty()) {
+                write(rect.x + n, rect.y + k, ch);
+            } else {
+                write(rect.x + n, rect.y + k, ch, tail, chWidth);
+            }
             if (wide) {
                 write(rect.x + n + 1, rect.y + k, Utf8Char());
                 ++n;
@@ -476,8 +560,17 @@ void Painter::reverseFgBgColor(int16_t x, int16_t y) {
     // A library glyph with no empty half after it stands alone in its cell.
     const bool alone = isLibraryGlyph(old.character) &&
                        !(inCanvas(*target, cx + 1, cy) && target->at(cx + 1, cy).character.empty());
-    put(*target, g, area, x, y, swapped);
-    if (getPrintWidth(old.character) == 2 && !alone) {
+    // A cluster keeps its tail and takes the columns it was drawn with.
+    char kept[Canvas::kMaxClusterTail];
+    const std::string_view held = target->clusterTail(cx, cy);
+    std::memcpy(kept, held.data(), held.size());
+    const std::string_view tail(kept, held.size());
+    const bool halfAfter =
+        inCanvas(*target, cx + 1, cy) && target->at(cx + 1, cy).character.empty();
+    const int columns = tail.empty() ? -1 : halfAfter ? 2 : 1;
+    if (put(*target, g, area, x, y, swapped, columns) != nullptr && !tail.empty())
+        target->setClusterTail(cx, cy, tail);
+    if ((tail.empty() ? getPrintWidth(old.character) == 2 && !alone : halfAfter)) {
         Pixel half(old.backgroundColor, old.foregroundColor, Utf8Char(), old.attributes);
         put(*target, g, area, int16_t(x + 1), y, half);
     }

@@ -69,8 +69,10 @@ private:
     Writable writable(const Canvas& target, const Rect& g) const;
 
     Canvas* currentCanvas();
-    void put(Canvas& target, const Rect& g, const Writable& area, int16_t x, int16_t y,
-             Pixel& pixel);
+    // The cell written, or none when the rules left it alone. `columns`: the
+    // columns of the cluster the pixel starts, when the caller measured them.
+    Pixel* put(Canvas& target, const Rect& g, const Writable& area, int16_t x, int16_t y,
+               Pixel& pixel, int columns = -1);
     static void repairPair(Canvas& target, Pixel* cell, int cx);
     // Chars: a reader of characters (done, current, advance) over text or a
     // sequence of characters, so text is drawn without being copied.

@@ -51,11 +51,15 @@ EventProcessResult ToggleWidget::keyboardEvent(const KeyboardEvent& event) {
 void ToggleWidget::drawFocusMark(Painter& painter, int32_t x, int32_t width) {
     WidgetHost* host = WidgetHost::current();
     if (host == nullptr || !host->scene().hasFocusMark(this)) return;
-    // Per character: reversing a wide character reverses both its halves.
-    for (const Utf8Char& c : getUtf8Chars(text)) {
+    // Per cell (a character, or under Unicode a cluster): reversing a wide
+    // one reverses both its halves.
+    const WidthRule rule = getWidthRule();
+    for (size_t pos = 0; pos < text.size();) {
         if (x >= width) break;
+        uint8_t columns;
+        pos += textCellLength(text, pos, rule, columns);
         painter.reverseFgBgColor(static_cast<int16_t>(x), 0);
-        x += getPrintWidth(c);
+        x += columns;
     }
 }
 

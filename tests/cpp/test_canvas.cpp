@@ -244,5 +244,126 @@ TEST_F(CanvasTest, MovedFromCanvasIsEmptyAndStillChecked) {
     EXPECT_EQ(canvasRows(other), (Rows{"ok"}));
 }
 
+// Texts spelt out, so each case shows which characters form one cluster.
+const std::string kAcute = "e\xCC\x81";                           // e + U+0301
+const std::string kHan = "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB";  // 한 in jamo
+const std::string kFamily =
+    "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
+    "\xF0\x9F\x91\xA7";                                           // 👨‍👩‍👧
+const std::string kHeart = "\xE2\x9D\xA4\xEF\xB8\x8F";            // ❤️
+const std::string kFrance = "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";   // 🇫🇷
+const std::string kGermany = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";  // 🇩🇪
+
+class CanvasClusterTest : public CanvasTest {
+protected:
+    void SetUp() override {
+        CanvasTest::SetUp();
+        setWidthRule(WidthRule::Unicode);
+    }
+    void TearDown() override {
+        setWidthRule(WidthRule::Fixed);
+        CanvasTest::TearDown();
+    }
+};
+
+// Under Unicode a cluster is one cell of its width: the first character in
+// the cell, the rest its tail; rows wrap before a cluster, never inside one.
+TEST_F(CanvasClusterTest, TextIsDrawnByClusters) {
+    struct Case {
+        Rect rect;
+        std::string text;
+        Rows picture;
+    };
+    const Case cases[] = {
+        {Rect(0, 0, 4, 1), kAcute + "x", {kAcute + "x  "}},
+        {Rect(0, 0, 4, 1), kHan + "x", {kHan + "_x "}},
+        {Rect(0, 0, 4, 1), kFamily + "x", {kFamily + "_x "}},
+        {Rect(0, 0, 4, 1), kHeart + "x", {kHeart + "_x "}},
+        {Rect(0, 0, 3, 2), kFrance + kGermany, {kFrance + "_ ", kGermany + "_ "}},
+        {Rect(0, 0, 3, 2), "ab" + kFamily, {"ab ", kFamily + "_ "}},
+        // A mark with no letter before it takes no cell.
+        {Rect(0, 0, 4, 1), "\xCC\x81" "ab", {"ab  "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Canvas canvas(c.rect.width, uint16_t(c.picture.size()));
+        canvas.drawText(c.rect, c.text);
+        EXPECT_EQ(canvasRows(canvas), c.picture);
+    }
+}
+
+TEST_F(CanvasClusterTest, UnderFixedEveryCharacterKeepsACellOfItsOwn) {
+    setWidthRule(WidthRule::Fixed);
+    Canvas canvas(6, 1);
+    canvas.drawText(Rect(0, 0, 6, 1), kAcute + "x");
+    EXPECT_EQ(canvasRows(canvas), (Rows{"e\xCC\x81_x  "}));
+    EXPECT_FALSE(canvas.hasClusterTails());
+}
+
+// Whatever writes a cell drops its tail; a cell given another character
+// directly shows no stale tail either.
+TEST_F(CanvasClusterTest, WritingACellDropsItsTail) {
+    const auto drawn = [] {
+        Canvas canvas(4, 1);
+        canvas.drawText(Rect(0, 0, 4, 1), kAcute + kAcute + kAcute + kAcute);
+        return canvas;
+    };
+    Canvas canvas = drawn();
+    canvas.setPixel(0, 0, Pixel(kWhite, kBlack, Utf8Char('e')));
+    canvas.fill(Rect(1, 0, 1, 1), Pixel(kWhite, kBlack, Utf8Char('e')));
+    canvas.drawText(Rect(2, 0, 1, 1), "e");
+    canvas.getPixel(3, 0).character = Utf8Char('o');
+    EXPECT_EQ(canvasRows(canvas), (Rows{"eeeo"}));
+    canvas.getPixel(3, 0).character = Utf8Char('e');  // the same character again
+    EXPECT_EQ(canvasRows(canvas), (Rows{"eee" + kAcute}));
+
+    Canvas cleared = drawn();
+    cleared.clear();
+    EXPECT_EQ(canvasRows(cleared), (Rows{"    "}));
+    EXPECT_FALSE(cleared.hasClusterTails());
+}
+
+// A program's canvas drawn over and over keeps a table the size of what it
+// shows, and every cell keeps its own cluster.
+TEST_F(CanvasClusterTest, RedrawingKeepsTheTableSmall) {
+    Canvas canvas(8, 2);
+    for (int i = 0; i < 2000; ++i) {
+        canvas.drawText(Rect(0, 0, 8, 1), i % 2 ? kFamily + kHeart : kHeart + kFamily);
+        canvas.drawText(Rect(0, 1, 8, 1), kAcute + std::to_string(i % 10));
+    }
+    EXPECT_EQ(canvasRows(canvas), (Rows{kFamily + "_" + kHeart + "_    ", kAcute + "9      "}));
+    EXPECT_LT(canvas.clusterTailBytes(), 200u * (kFamily.size() + kHeart.size()));
+}
+
+TEST_F(CanvasClusterTest, TailsKeepOnlyWhatMaySafelyBeSent) {
+    Canvas canvas(2, 1);
+    std::string longTail;
+    while (longTail.size() < 100) longTail += "\xCC\x81";
+    const struct {
+        std::string tail;
+        std::string kept;
+    } cases[] = {
+        {"\xCC\x81\x1b[2J", "\xCC\x81"},   // a control character ends it
+        {"\xCC\x81\xE4\x41", "\xCC\x81"},  // so does a broken sequence
+        {"\xC2\x85", ""},                  // and a C1 control
+        {longTail, longTail.substr(0, Canvas::kMaxClusterTail)},
+    };
+    for (const auto& c : cases) {
+        canvas.setClusterTail(0, 0, c.tail);
+        EXPECT_EQ(canvas.clusterTail(0, 0), c.kept);
+    }
+    canvas.setClusterTail(5, 5, "\xCC\x81");  // outside: nothing
+    EXPECT_EQ(canvas.clusterTail(5, 5), "");
+}
+
+TEST_F(CanvasClusterTest, MovedCanvasTakesItsTails) {
+    Canvas source(3, 1);
+    source.drawText(Rect(0, 0, 3, 1), kFamily);
+    Canvas target(std::move(source));
+    EXPECT_EQ(canvasRows(target), (Rows{kFamily + "_ "}));
+    EXPECT_FALSE(source.hasClusterTails());
+    EXPECT_EQ(source.clusterTail(0, 0), "");
+}
+
 }  // namespace
 }  // namespace vellum

@@ -4,11 +4,14 @@
 
 #include "bench/allocation_count.h"
 #include "console/frame_encoder.h"
+#include "console/screen_model.h"
 #include "console/virtual_device.h"
 #include "core/canvas.h"
+#include "core/utf8.h"
 #include "engine/frame_renderer.h"
 #include "engine/tui.h"
 #include "engine/tui_probe.h"
+#include "support/canvas_picture.h"
 #include "widgets/widget.h"
 
 namespace vellum {
@@ -141,6 +144,66 @@ TEST(FrameEncoder, MeasuredGlyphWidthsDecideThePadding) {
     // A glyph the console draws two columns wide cannot sit in one column.
     EXPECT_EQ(encoder.encode(canvas, 0, 0),
               kFrameStart + colors(kBlack, kWhite) + "\xe2\x97\x8f " + pos(2, 1));
+}
+
+// Clusters of several characters, drawn under the Unicode rule.
+class ClusterFrames : public ::testing::Test {
+protected:
+    void SetUp() override { setWidthRule(WidthRule::Unicode); }
+    void TearDown() override { setWidthRule(WidthRule::Fixed); }
+
+    static constexpr const char* kAcute = "e\xCC\x81";
+    static constexpr const char* kFamily =
+        "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+    static constexpr const char* kFamilyWithBoy =
+        "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA6";
+    static constexpr const char* kHeart = "\xE2\x9D\xA4\xEF\xB8\x8F";
+};
+
+// A cluster goes out whole, after its columns are blanked, and the cursor is
+// placed after it: a terminal that draws it wider or narrower than one cell
+// of its width still puts the next cell where the canvas has it.
+TEST_F(ClusterFrames, AClusterIsWrittenWholeAndTheNextCellPlaced) {
+    Canvas canvas(5, 1);
+    canvas.drawText(Rect(0, 0, 5, 1), std::string(kAcute) + kHeart + "x");
+    EXPECT_EQ(encode(canvas), kFrameStart + colors(kBlack, kWhite) + " " + pos(1, 1) + kAcute +
+                                  pos(1, 2) + "  " + pos(1, 2) + kHeart + pos(1, 4) + "x " +
+                                  pos(2, 1));
+}
+
+// What a terminal that knows clusters shows after a whole frame, and after
+// the changes to the next one, is each canvas cell for cell, a change of a
+// cluster's tail alone (the same first character) included.
+TEST_F(ClusterFrames, TheScreenShowsTheCanvasAfterWholeAndChangedFrames) {
+    Canvas before(12, 2);
+    before.drawText(Rect(0, 0, 12, 2), std::string("a") + kFamily + kAcute + kHeart + "b" + kAcute +
+                                           kAcute + kFamily + "end");
+    Canvas after(12, 2);
+    after.drawText(Rect(0, 0, 12, 2), std::string("a") + kFamilyWithBoy + kAcute + kHeart + "b" +
+                                          "e" + kAcute + kFamily + "end");
+    FrameEncoder encoder;
+    ScreenModel screen(12, 2);
+    screen.feed(encoder.encode(before, 0, 0));
+    EXPECT_EQ(screen.rows(), testing::canvasRows(before, ""));
+    bool outside = false;
+    const std::string changes(encoder.encodeChanges(after, before, Rect(0, 0, 0, 0), outside));
+    EXPECT_TRUE(outside);
+    screen.feed(changes);
+    EXPECT_EQ(screen.rows(), testing::canvasRows(after, ""));
+    // Nothing changed, nothing sent, clusters or not.
+    EXPECT_EQ(encoder.encodeChanges(after, after, Rect(0, 0, 0, 0), outside), "");
+}
+
+TEST_F(ClusterFrames, ASteadyFrameWithClustersAllocatesNothing) {
+    Canvas canvas(40, 4);
+    for (int16_t y = 0; y < 4; ++y)
+        canvas.drawText(Rect(0, y, 40, 1), std::string(kFamily) + kAcute + kHeart + "text");
+    FrameEncoder encoder;
+    const std::string first(encoder.encode(canvas, 0, 0));
+    const long before = vellum::bench::allocationsSoFar();
+    const std::string_view second = encoder.encode(canvas, 0, 0);
+    EXPECT_EQ(vellum::bench::allocationsSoFar(), before);
+    EXPECT_EQ(second, first);
 }
 
 TEST(FrameEncoder, SteadyFramesAllocateNothing) {

@@ -94,7 +94,10 @@ TEST(GraphemeBreak, EveryCaseOfTheUnicodeTestFile) {
         for (size_t i = 0; i <= n; ++i) {
             size_t next = i + 1;
             while (next < n && !c.boundary[next]) ++next;
-            if (i < n) EXPECT_EQ(nextGraphemeBoundary(c.chars.data(), n, i), next) << c.line << i;
+            if (i < n) {
+                EXPECT_EQ(nextGraphemeBoundary(c.chars.data(), n, i), next)
+                    << c.line << " from " << i;
+            }
             if (i > 0) {
                 size_t previous = i - 1;
                 while (previous > 0 && !c.boundary[previous]) --previous;

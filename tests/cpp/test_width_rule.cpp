@@ -57,6 +57,21 @@ TEST_F(WidthRuleTest, WidthsUnderBothRules) {
         {"mixed", "世界 and é", 11, 10},
         {"words", "Café crème", 12, 10},
         {"eighth blocks", "▁▂▃▄▅▆▇█", 16, 8},
+        // Under Unicode by grapheme clusters, each as wide as one cell shows it.
+        {"Hangul jamo", "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB", 6, 2},
+        {"family (ZWJ sequence)",
+         "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", 10, 2},
+        {"heart", "\xE2\x9D\xA4", 2, 1},
+        {"heart + U+FE0F", "\xE2\x9D\xA4\xEF\xB8\x8F", 4, 2},
+        {"keycap one", "1\xEF\xB8\x8F\xE2\x83\xA3", 5, 2},
+        {"thumbs up + skin tone", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", 4, 2},
+        {"one regional indicator", "\xF0\x9F\x87\xAB", 2, 1},
+        {"two flags", "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", 8, 4},
+        {"a flag and half of one", "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9", 6, 3},
+        {"mark before any letter",
+         "\xCC\x81"
+         "a",
+         3, 1},
     };
     setMeasuredGlyphWidths(1, 1);
     for (const Case& c : cases) {
@@ -104,6 +119,21 @@ TEST_F(WidthRuleTest, CutsFollowTheRule) {
         {"e\xCC\x81x", 3, 0, "e\xCC\x81", "e\xCC\x81x"},
         {"▁▂▃", 2, 3, "▂", "▂▃"},
         {"○○", 1, 0, "", "○"},
+        // A cluster is never split: it fits whole or waits for the next row.
+        {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9x", 1, 0, "", ""},
+        {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9x", 2, 0, "\xF0\x9F\x91\xA8",
+         "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9"},
+        {"a\xE2\x9D\xA4\xEF\xB8\x8F"
+         "b",
+         2, 0, "a", "a"},
+        {"a\xE2\x9D\xA4\xEF\xB8\x8F"
+         "b",
+         3, 0, "a\xE2\x9D\xA4", "a\xE2\x9D\xA4\xEF\xB8\x8F"},
+        {"\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", 3, 0,
+         "\xF0\x9F\x87\xAB", "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"},
+        {"\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB"
+         "x",
+         2, 0, "\xE1\x84\x92", "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB"},
     };
     setMeasuredGlyphWidths(1, 1);
     for (const Case& c : cases) {

@@ -22,7 +22,7 @@ using Rows = std::vector<std::string>;
 
 const Color kWhite(255, 255, 255);
 
-// The canvas's characters, '_' for an empty right half.
+// The canvas's characters (a cell's whole cluster), '_' for an empty right half.
 Rows canvasRows(const Canvas& canvas) {
     Rows out;
     for (int y = 0; y < canvas.height(); ++y) {
@@ -33,6 +33,7 @@ Rows canvasRows(const Canvas& canvas) {
                 row += '_';
             } else {
                 row.append(ch.bytes, size_t(ch.length()));
+                row.append(canvas.clusterTail(x, y));
             }
         }
         out.push_back(row);
@@ -46,7 +47,7 @@ protected:
     void TearDown() override { setWidthRule(WidthRule::Fixed); }
 };
 
-TEST_F(UnicodeRule, CanvasGivesOneColumnCharactersOneCellAndDropsZeroWidthOnes) {
+TEST_F(UnicodeRule, CanvasGivesOneColumnCharactersOneCellAndMarksTheirLetters) {
     struct Case {
         const char* text;
         Rect rect;
@@ -56,7 +57,7 @@ TEST_F(UnicodeRule, CanvasGivesOneColumnCharactersOneCellAndDropsZeroWidthOnes) 
     const Case cases[] = {
         {"héllo|", Rect(0, 0, 4, 2), {"hé_l", "lo| "}, {"héll", "o|  "}},
         // Under Fixed the mark is a wide character of its own.
-        {"e\xCC\x81x", Rect(0, 0, 4, 1), {"e\xCC\x81_x"}, {"ex  "}},
+        {"e\xCC\x81x", Rect(0, 0, 4, 1), {"e\xCC\x81_x"}, {"e\xCC\x81x  "}},
         {"▁▂▃", Rect(0, 0, 4, 2), {"▁_▂_", "▃_  "}, {"▁▂▃ ", "    "}},
         {"世界", Rect(0, 0, 3, 2), {"世_ ", "界_ "}, {"世_ ", "界_ "}},
     };
@@ -140,6 +141,53 @@ TEST_F(UnicodeRule, OverwritingAOneColumnCharacterLeavesItsNeighbour) {
     EXPECT_EQ(h.region(2, 8, 6, 1), (Rows{"xay b "}));
 }
 
+const std::string kFamily =
+    "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+const std::string kHeart = "\xE2\x9D\xA4\xEF\xB8\x8F";
+const std::string kFrance = "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";
+
+// Text and sequences of characters alike: each cluster in one cell of its
+// width, a row ending before a cluster that does not fit, a mark staying
+// with the ASCII letter it follows.
+TEST_F(UnicodeRule, PainterDrawsClustersWholeAndWrapsBeforeThem) {
+    const std::string text = "ab" + kFamily + "c" + kHeart + kFrance + "xe\xCC\x81" + kFamily;
+    for (bool asChars : {false, true}) {
+        SCOPED_TRACE(asChars ? "characters" : "text");
+        ScreenHarness h(30, 12);
+        PaintWidget w(Rect(2, 8, 5, 3));
+        w.paint = [&](Painter& p) {
+            if (asChars) {
+                p.drawText(Rect(0, 0, 5, 3), getUtf8Chars(text), kWhite);
+            } else {
+                p.drawText(Rect(0, 0, 5, 3), text, kWhite);
+            }
+        };
+        w.show();
+        h.frame();
+        EXPECT_EQ(h.region(2, 8, 6, 3), (Rows{"ab" + kFamily + "c ", kHeart + kFrance + "x ",
+                                              "e\xCC\x81" + kFamily + "   "}));
+    }
+}
+
+// The cursor's reversed colours and a character written over half of a
+// cluster treat the cluster as the one cell it is.
+TEST_F(UnicodeRule, ReversingAndOverwritingAClusterTreatItAsOneCell) {
+    ScreenHarness h(30, 12);
+    PaintWidget w(Rect(2, 8, 8, 1));
+    w.paint = [](Painter& p) {
+        p.drawText(Rect(0, 0, 8, 1), kFamily + kHeart + "e\xCC\x81" + kHeart, kWhite);
+        p.reverseFgBgColor(0, 0);
+        p.reverseFgBgColor(5, 0);  // a wide cluster whose first character is narrow
+        Pixel x(kWhite, Color(0, 0, 0), Utf8Char('x'));
+        p.setPixel(3, 0, x);  // over the right half of the first heart: its left half goes
+    };
+    w.show();
+    h.frame();
+    EXPECT_EQ(h.region(2, 8, 8, 1), (Rows{kFamily + " xe\xCC\x81" + kHeart + " "}));
+    for (int x : {2, 3, 7, 8}) EXPECT_EQ(h.cell(x, 8).bg, kWhite) << x;
+    for (int x : {4, 5, 6, 9}) EXPECT_EQ(h.cell(x, 8).bg, Color(0, 0, 0)) << x;
+}
+
 TEST_F(UnicodeRule, LabelWrapsCutsAndCentresByTheRule) {
     ScreenHarness h(40, 14);
     Label wrapped("héllo| Café crème ▁▂▃▄▅▆▇█");
@@ -208,7 +256,7 @@ TEST_F(UnicodeRule, TextInputCursorStandsOnTheCellAfterTypedText) {
     h.frame();
     EXPECT_EQ(field.getText(), "ée\xCC\x81z");
     EXPECT_EQ(field.getCursor(), 1);
-    EXPECT_EQ(h.region(4, 8, 4, 1), (Rows{"éez "}));
+    EXPECT_EQ(h.region(4, 8, 4, 1), (Rows{"ée\xCC\x81z "}));
     EXPECT_EQ(h.cell(5, 8).bg, Color(0, 0, 0));
     h.key(SpecialVirtualKeyCode::RightArrow);
     h.frame();

@@ -34,6 +34,7 @@ std::vector<std::string> canvasRows(const Canvas& canvas, const std::string& emp
                 row += emptyMark;
             } else {
                 row.append(c.bytes, size_t(c.length()));
+                row.append(canvas.clusterTail(x, y));
             }
         }
         rows.push_back(row);

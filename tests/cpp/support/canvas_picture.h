@@ -24,7 +24,8 @@ std::vector<std::string> colorPicture(int x, int y, int width, int height,
                                       const std::function<Color(int, int)>& colorAt);
 
 // The canvas as rows of text, one string per row, for comparing screens as
-// short pictures. Each cell contributes its character's bytes; the empty right
+// short pictures. Each cell contributes its character's bytes and its cluster
+// tail (the whole cluster the cell holds); the empty right
 // half of a wide character shows as emptyMark so that pairing stays visible.
 std::vector<std::string> canvasRows(const Canvas& canvas, const std::string& emptyMark = "_");
 
