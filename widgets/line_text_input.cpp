@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/grapheme.h"
 #include "core/key.h"
 #include "core/utf8.h"
 #include "widgets/painter.h"
@@ -10,6 +11,40 @@
 #include "widgets/widget_host.h"
 
 namespace vellum {
+
+namespace {
+
+// The places the cursor stands between. Under Unicode those are the grapheme
+// cluster boundaries: a letter with its marks, an emoji sequence or a flag
+// is one place, stepped over and deleted whole. Under Fixed every character
+// is a place of its own.
+int placeBefore(const std::vector<Utf8Char>& chars, int index) {
+    if (index <= 0) return 0;
+    if (getWidthRule() != WidthRule::Unicode) return index - 1;
+    return int(previousGraphemeBoundary(chars.data(), chars.size(), size_t(index)));
+}
+
+int placeAfter(const std::vector<Utf8Char>& chars, int index) {
+    const int count = int(chars.size());
+    if (index >= count) return count;
+    if (getWidthRule() != WidthRule::Unicode) return index + 1;
+    return int(nextGraphemeBoundary(chars.data(), chars.size(), size_t(index)));
+}
+
+// The place at or after `index`: the end of the cluster it lies inside.
+int placeAtOrAfter(const std::vector<Utf8Char>& chars, int index) {
+    if (index <= 0 || index >= int(chars.size())) return index;
+    if (placeAfter(chars, placeBefore(chars, index)) == index) return index;
+    return placeAfter(chars, index);
+}
+
+// Columns chars[from, to) take, by clusters under Unicode.
+int columnsOf(const std::vector<Utf8Char>& chars, int from, int to) {
+    if (to <= from) return 0;
+    return getPrintWidth(chars.data() + from, size_t(to - from));
+}
+
+}  // namespace
 
 LineTextInput::LineTextInput(Widget* parent) : Widget(parent) {
     focusable = true;
@@ -64,28 +99,21 @@ void LineTextInput::ensureCursorVisible() {
     if (scrollOffset > count) scrollOffset = count;
     int n = cursor - scrollOffset;
     if (n <= 0) {
-        scrollOffset = std::max(cursor - 1, 0);
+        scrollOffset = placeBefore(chars, cursor);
         return;
     }
-    int shown = 0;
-    for (int i = scrollOffset; i < cursor; ++i) shown += getPrintWidth(chars[size_t(i)]);
+    int shown = columnsOf(chars, scrollOffset, cursor);
     int w = geometry().width;
     // The overflow is counted in columns but removed in characters, so wide
-    // text scrolls a little further than strictly needed.
-    if (shown >= w) scrollOffset = std::min(scrollOffset + (shown - w + 1), cursor);
+    // text scrolls a little further than strictly needed; the view starts at
+    // a place, never inside a cluster.
+    if (shown >= w)
+        scrollOffset = placeAtOrAfter(chars, std::min(scrollOffset + (shown - w + 1), cursor));
 }
 
 int32_t LineTextInput::addEventListener(const std::string& eventName, std::any callback) {
     if (eventName != "textChanged") return Widget::addEventListener(eventName, std::move(callback));
     return typedText.listen(std::move(callback));
-}
-
-// Under Unicode a zero-width character (a combining mark) is drawn with the
-// character before it, so the cursor steps over both at once and never shows
-// between them. Under Fixed every character is a place of its own.
-bool LineTextInput::joinsPrevious(int index) const {
-    const Utf8Char& ch = chars[size_t(index)];
-    return getWidthRule() == WidthRule::Unicode && !ch.isAscii() && getPrintWidth(ch) == 0;
 }
 
 EventProcessResult LineTextInput::keyboardEvent(const KeyboardEvent& event) {
@@ -99,8 +127,10 @@ EventProcessResult LineTextInput::keyboardEvent(const KeyboardEvent& event) {
         if (byte == 8) {
             typedText.stopTyping();
             if (cursor > 0 && cursor <= int(chars.size())) {
-                chars.erase(chars.begin() + (cursor - 1));
-                --cursor;
+                // The place before the cursor goes: a cluster whole.
+                const int from = placeBefore(chars, cursor);
+                chars.erase(chars.begin() + from, chars.begin() + cursor);
+                cursor = from;
             }
         } else if (byte == '\n' || byte == 0) {
             // A line feed has no place in one line; a zero byte would become the
@@ -147,19 +177,16 @@ bool LineTextInput::editKey_(const KeyboardEvent& event) {
     int from = cursor;
     int to = cursor;
     if (isKey(key, Key::Left) && !ctrl) {
-        cursor = std::max(cursor - 1, 0);
-        while (cursor > 0 && cursor < count && joinsPrevious(cursor)) --cursor;
+        cursor = placeBefore(chars, cursor);
     } else if (isKey(key, Key::Right) && !ctrl) {
-        cursor = std::min(cursor + 1, count);
-        while (cursor < count && joinsPrevious(cursor)) ++cursor;
+        cursor = placeAfter(chars, cursor);
     } else if (isKey(key, Key::Home) || (ctrl && isKey(key, Key::A))) {
         cursor = 0;
     } else if (isKey(key, Key::End) || (ctrl && isKey(key, Key::E))) {
         cursor = count;
     } else if (isKey(key, Key::Delete)) {
-        // A character goes with the marks drawn on it.
-        to = std::min(cursor + 1, count);
-        while (to < count && joinsPrevious(to)) ++to;
+        // A character goes with the marks drawn on it: the place after.
+        to = placeAfter(chars, cursor);
     } else if (ctrl && isKey(key, Key::U)) {
         from = 0;
     } else if (ctrl && isKey(key, Key::K)) {
@@ -169,6 +196,7 @@ bool LineTextInput::editKey_(const KeyboardEvent& event) {
         const Utf8Char space(' ');
         while (from > 0 && chars[size_t(from - 1)] == space) --from;
         while (from > 0 && !(chars[size_t(from - 1)] == space)) --from;
+        from = placeAtOrAfter(chars, from);  // a space that carries a mark stays
     }
     if (from == to) return false;
     chars.erase(chars.begin() + from, chars.begin() + to);
@@ -233,16 +261,16 @@ EventProcessResult LineTextInput::mouseEvent(const MouseEvent& event) {
     if (!guard.alive()) return EventProcessResult::Finished;
     if (event.eventType != MouseEventType::Click) return EventProcessResult::PassDown;
     int count = static_cast<int>(chars.size());
-    int i = std::max(scrollOffset, 0);
+    int i = placeAtOrAfter(chars, std::clamp(scrollOffset, 0, count));
     int columns = 0;
     while (i < count) {
-        uint8_t width = getPrintWidth(chars[size_t(i)]);
+        const int next = placeAfter(chars, i);
+        const int width = columnsOf(chars, i, next);
         // A click on the right half of a wide character lands before it.
         if (columns >= event.x || (columns + 1 == event.x && width == 2)) break;
         columns += width;
-        ++i;
+        i = next;
     }
-    while (i > 0 && i < count && joinsPrevious(i)) ++i;
     cursor = std::min(i, count);
     restartBlink_();
     ensureCursorVisible();
@@ -280,8 +308,7 @@ void LineTextInput::draw() {
         lastBlinkToggle = now - kLongAgo;
     }
     if (!cursorShown) return;
-    int x = 0;
-    for (int i = first; i < std::min(cursor, count); ++i) x += getPrintWidth(chars[size_t(i)]);
+    const int x = columnsOf(chars, first, std::min(cursor, count));
     painter.reverseFgBgColor(static_cast<int16_t>(std::min(x, 32767)), 0);
 }
 

@@ -19,6 +19,9 @@ namespace vellum {
 // A single-line text field: assembles UTF-8 characters byte by byte from typed
 // input, edits at a cursor that clicks and arrow keys move, scrolls sideways to
 // keep the cursor in view and blinks a block cursor while it has the focus.
+// Under WidthRule::Unicode the cursor steps over, and Backspace and Delete
+// remove, whole grapheme clusters (a letter with its marks, an emoji
+// sequence, a flag).
 // Home/End (Ctrl+A/Ctrl+E), Delete, Ctrl+U, Ctrl+K and Ctrl+W edit as in a
 // shell; Tab passes on so that the focus can move. Focus moved by the
 // keyboard shows as a white field instead of a light grey one.
@@ -82,7 +85,6 @@ private:
     static int64_t now_();
     void restartBlink_();
     void notifyTextChanged_();
-    bool joinsPrevious(int index) const;
     // Cursor movement and deletion keys; true when the text changed (the
     // text-changed callbacks have run and may have destroyed the field).
     bool editKey_(const KeyboardEvent& event);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/grapheme.h"
 #include "core/key.h"
 #include "core/utf8.h"
 #include "widgets/painter.h"
@@ -18,6 +19,38 @@ const Utf8Char kSpace(' ');
 
 int width(const Utf8Char& c) {
     return std::max<int>(getPrintWidth(c), 1);
+}
+
+using Chars = std::vector<Utf8Char>;
+
+// The places of a line the cursor stands between: under Unicode the grapheme
+// cluster boundaries (a letter with its marks, an emoji sequence or a flag
+// is one place, laid out, stepped over and deleted whole), under Fixed
+// every character.
+int32_t placeAfter(const Chars& chars, int32_t i) {
+    const auto n = int32_t(chars.size());
+    if (i >= n) return n;
+    if (getWidthRule() != WidthRule::Unicode) return i + 1;
+    return int32_t(nextGraphemeBoundary(chars.data(), chars.size(), size_t(i)));
+}
+
+int32_t placeBefore(const Chars& chars, int32_t i) {
+    if (i <= 0) return 0;
+    if (getWidthRule() != WidthRule::Unicode) return i - 1;
+    return int32_t(previousGraphemeBoundary(chars.data(), chars.size(), size_t(i)));
+}
+
+// The place at or after i: the end of the cluster i lies inside.
+int32_t placeAtOrAfter(const Chars& chars, int32_t i) {
+    if (i <= 0 || i >= int32_t(chars.size())) return i;
+    if (placeAfter(chars, placeBefore(chars, i)) == i) return i;
+    return placeAfter(chars, i);
+}
+
+// Columns of the place [i, end): at least one, as for every character.
+int placeWidth(const Chars& chars, int32_t i, int32_t end) {
+    if (end == i + 1) return width(chars[size_t(i)]);
+    return std::max<int>(getGraphemePrintWidth(chars.data() + i, size_t(end - i)), 1);
 }
 
 // Text split into lines of characters; "\r\n" is one break and zero bytes
@@ -166,20 +199,27 @@ const std::vector<TextArea::Row>& TextArea::rows_() const {
         if (wordWrap_) {
             int used = 0;
             int32_t lastSpace = -1;
-            for (int32_t i = 0; i < n; ++i) {
-                const int cw = width(chars[size_t(i)]);
+            for (int32_t i = 0; i < n;) {
+                const int32_t end = placeAfter(chars, i);
+                const int cw = placeWidth(chars, i, end);
                 if (used + cw > w && i > begin) {
                     // Break after the last space of the row, or inside a
-                    // word longer than the row.
+                    // word longer than the row (between two places).
                     const int32_t at = lastSpace >= begin ? lastSpace + 1 : i;
                     rows_cache_.push_back({line, begin, at});
                     begin = at;
                     used = 0;
-                    for (int32_t j = begin; j < i; ++j) used += width(chars[size_t(j)]);
+                    for (int32_t j = begin; j < i;) {
+                        const int32_t next = placeAfter(chars, j);
+                        used += placeWidth(chars, j, next);
+                        j = next;
+                    }
                     lastSpace = -1;
                 }
                 used += cw;
-                if (chars[size_t(i)] == kSpace) lastSpace = i;
+                // A space that carries a mark is no place to break.
+                if (end == i + 1 && chars[size_t(i)] == kSpace) lastSpace = i;
+                i = end;
             }
         }
         rows_cache_.push_back({line, begin, n});
@@ -204,7 +244,11 @@ int32_t TextArea::cursorRow_() const {
 int32_t TextArea::columnsBefore_(const Row& row, int32_t column) const {
     const std::vector<Utf8Char>& chars = lines_[size_t(row.line)];
     int32_t x = 0;
-    for (int32_t i = row.begin; i < column && i < row.end; ++i) x += width(chars[size_t(i)]);
+    for (int32_t i = row.begin; i < column && i < row.end;) {
+        const int32_t end = placeAfter(chars, i);
+        x += placeWidth(chars, i, end);
+        i = end;
+    }
     return x;
 }
 
@@ -213,9 +257,15 @@ int32_t TextArea::columnAt_(const Row& row, int32_t x) const {
     const bool lastOfLine = row.end == int32_t(chars.size());
     int32_t used = 0;
     int32_t i = row.begin;
-    while (i < row.end && used + width(chars[size_t(i)]) <= x) used += width(chars[size_t(i++)]);
+    while (i < row.end) {
+        const int32_t end = placeAfter(chars, i);
+        const int cw = placeWidth(chars, i, end);
+        if (used + cw > x) break;
+        used += cw;
+        i = end;
+    }
     // The end of a wrapped row is the start of the next one.
-    if (!lastOfLine && i == row.end && i > row.begin) --i;
+    if (!lastOfLine && i == row.end && i > row.begin) i = placeBefore(chars, i);
     return i;
 }
 
@@ -240,10 +290,13 @@ void TextArea::keepCursorInView_() {
     }
     if (column_ < leftColumn_) leftColumn_ = column_;
     const std::vector<Utf8Char>& chars = lines_[size_t(line_)];
-    int shown = 0;
-    for (int32_t i = leftColumn_; i < column_; ++i) shown += width(chars[size_t(i)]);
-    while (shown >= textWidth_() && leftColumn_ < column_)
-        shown -= width(chars[size_t(leftColumn_++)]);
+    leftColumn_ = placeAtOrAfter(chars, leftColumn_);
+    int shown = columnsBefore_({line_, leftColumn_, column_}, column_);
+    while (shown >= textWidth_() && leftColumn_ < column_) {
+        const int32_t next = placeAfter(chars, leftColumn_);
+        shown -= placeWidth(chars, leftColumn_, next);
+        leftColumn_ = next;
+    }
 }
 
 void TextArea::typeByte_(unsigned char byte) {
@@ -277,14 +330,14 @@ bool TextArea::editKey_(const KeyboardEvent& event) {
     goalX_ = -1;
     if (isKey(key, Key::Left) && !ctrl) {
         if (column_ > 0) {
-            --column_;
+            column_ = placeBefore(chars, column_);
         } else if (line_ > 0) {
             --line_;
             column_ = int32_t(lines_[size_t(line_)].size());
         }
     } else if (isKey(key, Key::Right) && !ctrl) {
         if (column_ < n) {
-            ++column_;
+            column_ = placeAfter(chars, column_);
         } else if (!lastLine) {
             ++line_;
             column_ = 0;
@@ -294,7 +347,7 @@ bool TextArea::editKey_(const KeyboardEvent& event) {
     } else if (isKey(key, Key::End) || (ctrl && isKey(key, Key::E))) {
         column_ = n;
     } else if (isKey(key, Key::Delete) || (ctrl && isKey(key, Key::K))) {
-        const int32_t to = isKey(key, Key::Delete) ? std::min(column_ + 1, n) : n;
+        const int32_t to = isKey(key, Key::Delete) ? placeAfter(chars, column_) : n;
         if (to > column_) {
             chars.erase(chars.begin() + column_, chars.begin() + to);
         } else if (!lastLine) {
@@ -313,6 +366,7 @@ bool TextArea::editKey_(const KeyboardEvent& event) {
             from = column_;
             while (from > 0 && chars[size_t(from - 1)] == kSpace) --from;
             while (from > 0 && !(chars[size_t(from - 1)] == kSpace)) --from;
+            from = placeAtOrAfter(chars, from);  // a space that carries a mark stays
         }
         if (from == column_) return false;
         chars.erase(chars.begin() + from, chars.begin() + column_);
@@ -335,7 +389,10 @@ EventProcessResult TextArea::keyboardEvent(const KeyboardEvent& event) {
             goalX_ = -1;
             std::vector<Utf8Char>& chars = lines_[size_t(line_)];
             if (column_ > 0) {
-                chars.erase(chars.begin() + --column_);
+                // The place before the cursor goes: a cluster whole.
+                const int32_t from = placeBefore(chars, column_);
+                chars.erase(chars.begin() + from, chars.begin() + column_);
+                column_ = from;
             } else if (line_ > 0) {
                 std::vector<Utf8Char> joined = std::move(chars);
                 lines_.erase(lines_.begin() + line_);
@@ -449,15 +506,16 @@ void TextArea::draw() {
         const int32_t first = wordWrap_ ? row.begin : std::min(leftColumn_, row.end);
         std::vector<Utf8Char> shown;
         int used = 0;
-        for (int32_t i = first; i < row.end; ++i) {
-            used += width(chars[size_t(i)]);
+        for (int32_t i = first; i < row.end;) {
+            const int32_t end = placeAfter(chars, i);
+            used += placeWidth(chars, i, end);
             if (used > w) break;
-            shown.push_back(chars[size_t(i)]);
+            shown.insert(shown.end(), chars.begin() + i, chars.begin() + end);
+            i = end;
         }
         painter.drawText(Rect(0, int16_t(y), int16_t(w), 1), shown, kText);
         if (focused && topRow_ + y == cursorRow) {
-            int32_t x = 0;
-            for (int32_t i = first; i < column_ && i < row.end; ++i) x += width(chars[size_t(i)]);
+            const int32_t x = columnsBefore_({row.line, first, row.end}, column_);
             painter.reverseFgBgColor(int16_t(std::min(x, w - 1)), int16_t(y));
         }
     }
