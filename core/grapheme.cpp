@@ -112,6 +112,22 @@ bool GraphemeBreaker::breakBefore(GraphemeProperties props) {
     return brk;
 }
 
+size_t GraphemeWalker::next() {
+    if (pos_ >= count_) return count_;
+    if (!clusters_) return ++pos_;
+    if (!fedCurrent_) breaker_.breakBefore(graphemeProperties(chars_[pos_]));
+    size_t end = pos_ + 1;
+    fedCurrent_ = false;
+    for (; end < count_; ++end) {
+        if (breaker_.breakBefore(graphemeProperties(chars_[end]))) {
+            fedCurrent_ = true;
+            break;
+        }
+    }
+    pos_ = end;
+    return end;
+}
+
 size_t graphemeLength(std::string_view str, size_t pos) {
     const auto lead = static_cast<unsigned char>(str[pos]);
     size_t end = pos + (lead < 0x80 ? 1 : utf8CharLength(str, pos));

@@ -70,6 +70,29 @@ private:
     uint32_t regionalRun_ = 0;                        // regional indicators just before
 };
 
+// Walks the clusters of a sequence of characters from a cluster boundary
+// (its start, or a boundary found before), feeding each character to the
+// rules once: a whole line costs its length, however long its runs of
+// regional indicators or joined emoji. With `clusters` false every character
+// is a cluster of its own (the Fixed width rule's walk).
+class GraphemeWalker {
+public:
+    GraphemeWalker(const Utf8Char* chars, size_t count, size_t from, bool clusters = true)
+        : chars_(chars), count_(count), pos_(from), clusters_(clusters) {}
+    // The end of the cluster at the walker's place, which then becomes its
+    // place; `count` once at the end.
+    size_t next();
+    size_t position() const { return pos_; }
+
+private:
+    const Utf8Char* chars_;
+    size_t count_;
+    size_t pos_;
+    bool clusters_;
+    bool fedCurrent_ = false;  // chars_[pos_] was seen as the end of the last cluster
+    GraphemeBreaker breaker_;
+};
+
 // Byte length of the cluster that starts at str[pos] (pos < str.size()).
 // Characters are taken as utf8CharLength takes them, and its error is thrown
 // for a continuation byte or a sequence the text ends inside.

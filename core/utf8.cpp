@@ -223,13 +223,21 @@ int32_t getPrintWidth(const Utf8Char* chars, size_t count) {
         for (size_t i = 0; i < count; ++i) sum += getPrintWidth(chars[i], rule);
         return saturate(sum);
     }
-    for (size_t i = 0; i < count;) {
-        // CR and LF stay cells of their own, as in text.
-        const char lead = chars[i].bytes[0];
-        const size_t end =
-            lead == '\r' || lead == '\n' ? i + 1 : nextGraphemeBoundary(chars, count, i);
-        sum += getGraphemePrintWidth(chars + i, end - i);
-        i = end;
+    // One walk over the characters; CR and LF stay cells of their own, as in
+    // text.
+    size_t start = 0;
+    GraphemeWalker walker(chars, count, 0);
+    while (start < count) {
+        const char lead = chars[start].bytes[0];
+        size_t end;
+        if (lead == '\r' || lead == '\n') {
+            end = start + 1;
+            walker = GraphemeWalker(chars, count, end);
+        } else {
+            end = walker.next();
+        }
+        sum += getGraphemePrintWidth(chars + start, end - start);
+        start = end;
     }
     return saturate(sum);
 }

@@ -263,8 +263,10 @@ EventProcessResult LineTextInput::mouseEvent(const MouseEvent& event) {
     int count = static_cast<int>(chars.size());
     int i = placeAtOrAfter(chars, std::clamp(scrollOffset, 0, count));
     int columns = 0;
+    GraphemeWalker walk(chars.data(), chars.size(), size_t(i),
+                        getWidthRule() == WidthRule::Unicode);
     while (i < count) {
-        const int next = placeAfter(chars, i);
+        const int next = int(walk.next());
         const int width = columnsOf(chars, i, next);
         // A click on the right half of a wide character lands before it.
         if (columns >= event.x || (columns + 1 == event.x && width == 2)) break;

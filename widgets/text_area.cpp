@@ -47,6 +47,12 @@ int32_t placeAtOrAfter(const Chars& chars, int32_t i) {
     return placeAfter(chars, i);
 }
 
+// Walks a line's places from the place `from`, each character read once.
+GraphemeWalker places(const Chars& chars, int32_t from) {
+    return GraphemeWalker(chars.data(), chars.size(), size_t(from),
+                          getWidthRule() == WidthRule::Unicode);
+}
+
 // Columns of the place [i, end): at least one, as for every character.
 int placeWidth(const Chars& chars, int32_t i, int32_t end) {
     if (end == i + 1) return width(chars[size_t(i)]);
@@ -199,8 +205,9 @@ const std::vector<TextArea::Row>& TextArea::rows_() const {
         if (wordWrap_) {
             int used = 0;
             int32_t lastSpace = -1;
+            GraphemeWalker walk = places(chars, 0);
             for (int32_t i = 0; i < n;) {
-                const int32_t end = placeAfter(chars, i);
+                const int32_t end = int32_t(walk.next());
                 const int cw = placeWidth(chars, i, end);
                 if (used + cw > w && i > begin) {
                     // Break after the last space of the row, or inside a
@@ -209,8 +216,9 @@ const std::vector<TextArea::Row>& TextArea::rows_() const {
                     rows_cache_.push_back({line, begin, at});
                     begin = at;
                     used = 0;
+                    GraphemeWalker again = places(chars, begin);
                     for (int32_t j = begin; j < i;) {
-                        const int32_t next = placeAfter(chars, j);
+                        const int32_t next = int32_t(again.next());
                         used += placeWidth(chars, j, next);
                         j = next;
                     }
@@ -244,8 +252,9 @@ int32_t TextArea::cursorRow_() const {
 int32_t TextArea::columnsBefore_(const Row& row, int32_t column) const {
     const std::vector<Utf8Char>& chars = lines_[size_t(row.line)];
     int32_t x = 0;
+    GraphemeWalker walk = places(chars, row.begin);
     for (int32_t i = row.begin; i < column && i < row.end;) {
-        const int32_t end = placeAfter(chars, i);
+        const int32_t end = int32_t(walk.next());
         x += placeWidth(chars, i, end);
         i = end;
     }
@@ -257,8 +266,9 @@ int32_t TextArea::columnAt_(const Row& row, int32_t x) const {
     const bool lastOfLine = row.end == int32_t(chars.size());
     int32_t used = 0;
     int32_t i = row.begin;
+    GraphemeWalker walk = places(chars, row.begin);
     while (i < row.end) {
-        const int32_t end = placeAfter(chars, i);
+        const int32_t end = int32_t(walk.next());
         const int cw = placeWidth(chars, i, end);
         if (used + cw > x) break;
         used += cw;
@@ -292,8 +302,9 @@ void TextArea::keepCursorInView_() {
     const std::vector<Utf8Char>& chars = lines_[size_t(line_)];
     leftColumn_ = placeAtOrAfter(chars, leftColumn_);
     int shown = columnsBefore_({line_, leftColumn_, column_}, column_);
+    GraphemeWalker walk = places(chars, leftColumn_);
     while (shown >= textWidth_() && leftColumn_ < column_) {
-        const int32_t next = placeAfter(chars, leftColumn_);
+        const int32_t next = int32_t(walk.next());
         shown -= placeWidth(chars, leftColumn_, next);
         leftColumn_ = next;
     }
@@ -506,8 +517,9 @@ void TextArea::draw() {
         const int32_t first = wordWrap_ ? row.begin : std::min(leftColumn_, row.end);
         std::vector<Utf8Char> shown;
         int used = 0;
+        GraphemeWalker walk = places(chars, first);
         for (int32_t i = first; i < row.end;) {
-            const int32_t end = placeAfter(chars, i);
+            const int32_t end = int32_t(walk.next());
             used += placeWidth(chars, i, end);
             if (used > w) break;
             shown.insert(shown.end(), chars.begin() + i, chars.begin() + end);

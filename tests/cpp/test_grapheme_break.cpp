@@ -90,6 +90,16 @@ TEST(GraphemeBreak, EveryCaseOfTheUnicodeTestFile) {
         }
         EXPECT_EQ(found, c.boundary) << c.line;
 
+        // As characters, walked from the start.
+        std::vector<bool> walked(n + 1, false);
+        walked[0] = true;
+        GraphemeWalker walker(c.chars.data(), n, 0);
+        for (size_t end = walker.next(); end <= n; end = walker.next()) {
+            walked[end] = true;
+            if (end == n) break;
+        }
+        EXPECT_EQ(walked, c.boundary) << c.line;
+
         // As characters, from every place, the middle of a cluster included.
         for (size_t i = 0; i <= n; ++i) {
             size_t next = i + 1;
