@@ -47,6 +47,12 @@ private:
 // grapheme clusters of several characters (drawn under the Unicode rule).
 enum class Text { Mixed, Ascii, Clusters };
 
+// The first byte at or after `pos` that starts a character.
+size_t start(const std::string& text, size_t pos) {
+    while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+    return pos;
+}
+
 struct Scene {
     explicit Scene(Text kind = Text::Mixed) {
         auto device = std::make_unique<VirtualDevice>(kWidth, kHeight);
@@ -75,10 +81,10 @@ struct Scene {
             panels.push_back(std::make_unique<Panel>(
                 Rect(x, y, 60, 26), Color(uint8_t(20 * i), uint8_t(90 + 15 * i), 120),
                 Color(255, uint8_t(255 - 25 * i), uint8_t(30 * i)), text));
-            panels.push_back(
-                std::make_unique<Panel>(Rect(5, 5, 30, 10), Color(200, uint8_t(10 * i), 40),
-                                        Color(0, 0, uint8_t(200 - 20 * i)),
-                                        text.substr(size_t(i) * 50), panels.back().get()));
+            panels.push_back(std::make_unique<Panel>(
+                Rect(5, 5, 30, 10), Color(200, uint8_t(10 * i), 40),
+                Color(0, 0, uint8_t(200 - 20 * i)), text.substr(start(text, size_t(i) * 50)),
+                panels.back().get()));
         }
         for (auto& panel : panels) panel->show();
         for (int i = 0; i < 6; ++i) tui->processEvents();  // past the clearing frames

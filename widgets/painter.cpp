@@ -101,9 +101,10 @@ Pixel* Painter::put(Canvas& target, const Rect& g, const Writable& area, int16_t
     if (printWidth >= 2 && cx == target.width() - 1 && cy == target.height() - 1) return nullptr;
 
     Pixel* cell = &target.at(cx, cy);
-    repairPair(target, cell, cx);
+    const bool tails = target.hasClusterTails();
+    repairPair(target, cell, cx, tails);
     *cell = pixel;
-    target.dropClusterTail(cell);
+    if (tails) target.dropClusterTail(cell);
     if (pixel.character.empty()) {
         // An empty half belongs to the character before it: it never opens
         // a widget's area or a screen row, and never follows another empty
@@ -120,20 +121,33 @@ Pixel* Painter::put(Canvas& target, const Rect& g, const Writable& area, int16_t
     return cell;
 }
 
+namespace {
+
+// A cell holding a cluster two columns wide (its first character may be
+// narrow or ASCII, as in "❤️" or a keycap) is the left half of a pair: its
+// half becomes a space. Out of line: only canvases with clusters come here.
+[[gnu::noinline]] bool repairWideCluster(Canvas& target, Pixel* cell, int cx) {
+    if (cx + 1 >= target.width() || !cell[1].character.empty() || target.clusterTail(cell).empty())
+        return false;
+    cell[1].character = Utf8Char(' ');
+    return true;
+}
+
+}  // namespace
+
 // Before a cell is overwritten: the other half of the wide character it
-// belongs to becomes a space.
-inline void Painter::repairPair(Canvas& target, Pixel* cell, int cx) {
+// belongs to becomes a space. `tails`: whether the canvas holds clusters at
+// all, found once by the caller, so cells of other canvases pay nothing.
+[[gnu::always_inline]] inline void Painter::repairPair(Canvas& target, Pixel* cell, int cx,
+                                                       bool tails) {
     const Utf8Char& old = cell->character;
     if (old.empty()) {
         if (cx > 0) {
             cell[-1].character = Utf8Char(' ');
-            target.dropClusterTail(cell - 1);
+            if (tails) target.dropClusterTail(cell - 1);
         }
-    } else if (target.hasClusterTails() && cx + 1 < target.width() && cell[1].character.empty() &&
-               !target.clusterTail(cell).empty()) {
-        // A cluster two columns wide (its first character may be narrow or
-        // ASCII, as in "❤️" or a keycap) is the left half of a pair too.
-        cell[1].character = Utf8Char(' ');
+    } else if (tails && repairWideCluster(target, cell, cx)) {
+        return;
     } else if (!old.isAscii() && cx + 1 < target.width()) {
         // Under Fixed every non-ASCII character is taken for the left half of
         // a pair; under Unicode only a 2-column one whose right half is there,
@@ -179,12 +193,18 @@ void Painter::fill(const Rect& rect, const Pixel& pixel) {
         const int right = std::min(a + w, area.right);
         const int top = std::max(b, area.top);
         const int bottom = std::min(b + h, area.bottom);
+        // A narrow fill makes no clusters: whether the canvas has any is
+        // known once.
+        const bool tails = target->hasClusterTails();
         for (int row = top; row < bottom; ++row) {
             Pixel* cell = &target->at(originX + left, originY + row);
             for (int cx = originX + left; cx < originX + right; ++cx, ++cell) {
-                repairPair(*target, cell, cx);
+                repairPair(*target, cell, cx, tails);
                 *cell = pixel;
-                target->dropClusterTail(cell);
+            }
+            if (tails) {
+                Pixel* first = &target->at(originX + left, originY + row);
+                for (Pixel* c = first; c < first + (right - left); ++c) target->dropClusterTail(c);
             }
         }
     } else {
@@ -432,13 +452,14 @@ void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor, co
             if (x < spanLeft || x >= spanRight) return;
             const int cx = originX + x;
             cell = spanCells + cx;
-            repairPair(*target, cell, cx);
+            const bool tails = target->hasClusterTails();
+            repairPair(*target, cell, cx, tails);
             // Field by field: the cell keeps its background unless one is given.
             cell->foregroundColor = fg;
             if (bgColor != nullptr) cell->backgroundColor = bg;
             cell->character = ch;
             cell->attributes = attributes;
-            target->dropClusterTail(cell);
+            if (tails) target->dropClusterTail(cell);
         } else {
             Pixel pixel(fgColor, kBlack, ch, attributes);
             if (bgColor != nullptr) {
@@ -459,17 +480,18 @@ void Painter::drawChars(const Rect& rect, Chars& chars, const Color& fgColor, co
         if (y != spanRow) narrowSpan(y);
         const int first = std::max(x, spanLeft);
         const int last = std::min(x + count, spanRight);
+        const bool tails = target->hasClusterTails();
         for (int col = first; col < last; ++col) {
             const int cx = originX + col;
             Pixel* cell = spanCells + cx;
-            repairPair(*target, cell, cx);
+            repairPair(*target, cell, cx, tails);
             cell->foregroundColor = fg;
             if (bgColor != nullptr) cell->backgroundColor = bg;
             cell->character = Utf8Char(bytes[col - x]);
             cell->attributes = attributes;
         }
         // Cells that held clusters hold single characters now.
-        if (target->hasClusterTails())
+        if (tails)
             for (int col = first; col < last; ++col)
                 target->dropClusterTail(spanCells + originX + col);
     };

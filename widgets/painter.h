@@ -73,7 +73,7 @@ private:
     // columns of the cluster the pixel starts, when the caller measured them.
     Pixel* put(Canvas& target, const Rect& g, const Writable& area, int16_t x, int16_t y,
                Pixel& pixel, int columns = -1);
-    static void repairPair(Canvas& target, Pixel* cell, int cx);
+    static void repairPair(Canvas& target, Pixel* cell, int cx, bool tails);
     // Chars: a reader of characters (done, current, advance) over text or a
     // sequence of characters, so text is drawn without being copied.
     // `glyphs`: the library's glyphs narrow (drawGlyphs).
