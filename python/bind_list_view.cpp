@@ -36,7 +36,8 @@ void registerListView(py::module_& m) {
         .def("removeItem", &ListView::removeItem, py::arg("index"), EngineGuard(),
              "Remove the item at index")
         .def("setItems", &ListView::setItems, py::arg("items"), EngineGuard(),
-             "Replace every item; clears the selection")
+             "Replace every item; the selected index and the view stay where the new items reach "
+             "them")
         .def("getItems", &ListView::getItems, "Get the items")
         .def("getItemCount", &ListView::getItemCount, "Get the number of items")
         .def("clear", &ListView::clear, EngineGuard(), "Remove every item")
@@ -45,6 +46,9 @@ void registerListView(py::module_& m) {
         .def("setSelectedIndex", &ListView::setSelectedIndex, py::arg("index"), EngineGuard(),
              "Select the item at index and scroll it into view (-1 for none)")
         .def("getTopIndex", &ListView::getTopIndex, "Get the index of the first row in view")
+        .def("setTopIndex", &ListView::setTopIndex, py::arg("index"), EngineGuard(),
+             "Scroll so the row at index is the first in view, as far as the rows allow, "
+             "without selecting it")
         .def("setItemColor", &ListView::setItemColor, py::arg("index"), py::arg("fg"),
              py::arg("bg") = py::none(),
              "Give one row its own text and (if given) background colour, kept with the row as "

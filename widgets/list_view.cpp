@@ -117,8 +117,11 @@ void ListView::setItems(std::vector<std::string> items) {
     if (items.size() > size_t(INT32_MAX)) throw std::length_error("too many items");
     items_ = std::move(items);
     itemColors_.clear();
-    top_ = 0;
-    if (selected_ != -1) {
+    // A refresh of the rows keeps the view and the selected index where the
+    // new rows still reach them, so a program redrawing its data every second
+    // does not lose the user's place.
+    clampTop_();
+    if (selected_ >= getItemCount()) {
         selected_ = -1;
         selectionListeners.call(selected_);
     }
@@ -137,6 +140,17 @@ void ListView::setItemColor(int32_t index, std::optional<Color> text,
 
 void ListView::clear() {
     setItems({});
+}
+
+void ListView::setTopIndex(int32_t index) {
+    if (index < 0 || (index >= getItemCount() && index != 0)) throw std::out_of_range(kOutOfRange);
+    top_ = index;
+    clampTop_();
+}
+
+void ListView::scrollBy_(int32_t rows) {
+    top_ = static_cast<int32_t>(std::clamp<int64_t>(int64_t(top_) + rows, 0, INT32_MAX));
+    clampTop_();
 }
 
 void ListView::setSelectedIndex(int32_t index) {
@@ -201,19 +215,27 @@ EventProcessResult ListView::keyboardEvent(const KeyboardEvent& event) {
 }
 
 EventProcessResult ListView::mouseEvent(const MouseEvent& event) {
+    // The list acts on the event before the mouse listeners hear it, so a
+    // click listener reading the selection sees the row that was clicked.
     LifeGuard guard(*this);
-    Widget::mouseEvent(event);
+    const EventProcessResult result = ownMouseEvent_(event);
     if (!guard.alive()) return EventProcessResult::Finished;
+    Widget::mouseEvent(event);
+    return guard.alive() ? result : EventProcessResult::Finished;
+}
+
+EventProcessResult ListView::ownMouseEvent_(const MouseEvent& event) {
     const Rect g = geometry();
     const bool onBar = hasScrollBar_() && event.x >= g.width - scroll_bar::kWidth;
     const int64_t row = int64_t(top_) + event.y;
     const int64_t at = selected_;
     switch (event.eventType) {
+        // The wheel moves the view and leaves the selection where it is.
         case MouseEventType::WheelUp:
-            select_(at < 0 ? 0 : at - scroll_bar::kWheelStep);
+            scrollBy_(-scroll_bar::kWheelStep);
             return EventProcessResult::Finished;
         case MouseEventType::WheelDown:
-            select_(at + scroll_bar::kWheelStep);
+            scrollBy_(scroll_bar::kWheelStep);
             return EventProcessResult::Finished;
         case MouseEventType::Click:
             if (onBar) {

@@ -13,8 +13,8 @@
 namespace vellum {
 
 // A list of one-line texts with one selected row (or none, -1). Clicks, the
-// wheel, the arrows, Page Up/Down, Home and End move the selection and keep
-// it in view; a double click or Enter activates it. A scroll bar like the
+// arrows, Page Up/Down, Home and End move the selection and keep it in view;
+// the wheel scrolls the view alone; a double click or Enter activates it. A scroll bar like the
 // scroll widget's shows on the right while the rows do not all fit. A frame
 // draws only the rows in view, so its cost does not grow with the number of
 // items. Focus moved by the keyboard shows as a brighter selection.
@@ -54,8 +54,10 @@ public:
     void setSelectionColor(const Color& color) { selectionColor_ = color; }
     void setFocusColor(const Color& color) { focusColor_ = color; }
 
-    // The first row in view.
+    // The first row in view. Setting it scrolls without selecting; the view
+    // stops where the last row reaches the bottom.
     int32_t getTopIndex() const { return top_; }
+    void setTopIndex(int32_t index);
 
 protected:
     std::vector<std::string> items_;
@@ -79,6 +81,8 @@ private:
     bool hasScrollBar_() const;
     void clampTop_();
     void keepSelectionInView_();
+    void scrollBy_(int32_t rows);
+    EventProcessResult ownMouseEvent_(const MouseEvent& event);
     // Selects index (clamped to the items) and reports a change.
     void select_(int64_t index);
     void activate_();

@@ -187,18 +187,21 @@ def test_list_of_100000_items_scrolled_with_keys_and_wheel():
         assert selected[-1] == 99999
         assert pilot.screen()[17].strip().startswith("item 99999")
         assert pilot.cell(3, 17).bg == SELECTION  # the selection, focused from the keyboard
+        # The wheel scrolls the view; the selection stays, and the next key
+        # brings it back into view.
         pilot.wheel(5, 12, down=False)
-        assert selected[-1] == 99996
+        assert selected[-1] == 99999 and lv.getTopIndex() == 99987
+        assert pilot.screen()[8].strip().startswith("item 99987")
         pilot.press("up")
-        assert selected[-1] == 99995
+        assert selected[-1] == 99998 and lv.getTopIndex() == 99989
         pilot.press("home")
         assert selected[-1] == 0
         assert pilot.screen()[8].strip().startswith("item 0")
         pilot.wheel(5, 12, down=True)
-        assert selected[-1] == 3
+        assert selected[-1] == 0 and lv.getTopIndex() == 3
         assert activated == []
         pilot.press("enter")
-        assert activated == [3]
+        assert activated == [0]
 
 
 def test_progress_bar_moves():
