@@ -1773,7 +1773,7 @@ class ListView(Widget):
         """
     def setItems(self, items: collections.abc.Sequence[str]) -> None:
         """
-        Replace every item; clears the selection
+        Replace every item; the selected index and the view stay where the new items reach them
         """
     def setSelectedIndex(self, index: typing.SupportsInt | typing.SupportsIndex) -> None:
         """
@@ -1786,6 +1786,10 @@ class ListView(Widget):
     def setTextColor(self, color: Color) -> None:
         """
         Set the rows' text colour in place of the theme's
+        """
+    def setTopIndex(self, index: typing.SupportsInt | typing.SupportsIndex) -> None:
+        """
+        Scroll so the row at index is the first in view, as far as the rows allow, without selecting it
         """
 class ProgressBar(Widget):
     """
