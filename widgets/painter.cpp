@@ -585,7 +585,7 @@ void Painter::reverseFgBgColor(int16_t x, int16_t y) {
     // A cluster keeps its tail and takes the columns it was drawn with.
     char kept[Canvas::kMaxClusterTail];
     const std::string_view held = target->clusterTail(cx, cy);
-    std::memcpy(kept, held.data(), held.size());
+    if (!held.empty()) std::memcpy(kept, held.data(), held.size());
     const std::string_view tail(kept, held.size());
     const bool halfAfter =
         inCanvas(*target, cx + 1, cy) && target->at(cx + 1, cy).character.empty();
