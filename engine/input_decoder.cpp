@@ -168,19 +168,6 @@ bool abovePopups(const Scene& scene, const HitPath& path) {
     return listed(scene.popups(), top) || listed(scene.notifications(), top);
 }
 
-// Where keys go: the focused widget, or the top popup while the focus is
-// not inside it.
-Widget* keyTarget(const Scene& scene) {
-    Widget* focused = scene.focused();
-    Widget* popup = scene.topPopup();
-    if (popup == nullptr) return focused;
-    Widget* w = focused;
-    for (int depth = 0; w != nullptr && depth <= kMaxTreeDepth; ++depth, w = w->getParent()) {
-        if (w == popup) return focused;
-    }
-    return popup;
-}
-
 }  // namespace
 
 void InputDecoder::decodeMouse(DecoderContext& context, const MouseEvent& record) {
@@ -326,21 +313,7 @@ void InputDecoder::decodeKeyboard(DecoderContext& context, const KeyboardEvent& 
     ctrlDown_ = record.ctrlPressed;
     altDown_ = record.altPressed;
     shiftDown_ = record.shiftPressed;
-    if (isCtrlC(record)) {
-        std::fputs("Ctrl+C 被按下，退出程序。\n", stdout);
-        std::fflush(stdout);
-        if (context.quit) context.quit();
-    }
-    const bool tab =
-        isFocusTab(record.virtualKeyCode, record.keyChar, record.ctrlPressed, record.altPressed);
-    const bool escape = isKey(record.virtualKeyCode, Key::Escape) && record.keyChar == 27;
-    Widget* target = keyTarget(scene);
-    if (!target) {
-        // With nothing focused, Tab is the way in.
-        if (tab && record.eventType == KeyboardEventType::KeyDown)
-            scene.moveFocus(!record.shiftPressed, context.skippedRoot);
-        return;
-    }
+    const bool keyDown = record.eventType == KeyboardEventType::KeyDown;
 
     KeyboardEvent event;
     event.ctrlPressed = ctrlDown_;
@@ -349,21 +322,50 @@ void InputDecoder::decodeKeyboard(DecoderContext& context, const KeyboardEvent& 
     event.keyChar = record.keyChar == '\r' ? '\n' : record.keyChar;
     event.virtualKeyCode = record.virtualKeyCode;
     event.eventType = record.eventType;
-    const bool keyDownHandled = dispatchKeyboardEvent(target, event);
-    if (record.eventType == KeyboardEventType::KeyUp) return;
-    if (context.logKeyDown) context.logKeyDown(event);
-
     const auto c = static_cast<unsigned char>(event.keyChar);
     const bool special = (c < 32 && c != 8 && c != 10) || c == 127;
-    event.eventType = special ? KeyboardEventType::SpecialInput : KeyboardEventType::CharInput;
+    KeyboardEvent input = event;
+    input.eventType = special ? KeyboardEventType::SpecialInput : KeyboardEventType::CharInput;
+
+    // A priority binding takes the key before any widget sees it, Ctrl+C
+    // included (the loop then goes on); its release goes nowhere either.
+    if (findBinding(scene, input, true) != nullptr) {
+        if (keyDown) runBinding(scene, input, true);
+        return;
+    }
+    if (isCtrlC(record)) {
+        std::fputs("Ctrl+C 被按下，退出程序。\n", stdout);
+        std::fflush(stdout);
+        if (context.quit) context.quit();
+    }
+    const bool tab =
+        isFocusTab(record.virtualKeyCode, record.keyChar, record.ctrlPressed, record.altPressed);
+    const bool escape = isKey(record.virtualKeyCode, Key::Escape) && record.keyChar == 27;
+    Widget* target = scene.keyTarget();
+    if (!target) {
+        if (!keyDown) return;
+        // With nothing focused the bindings still hear keys, and Tab is the
+        // way in.
+        if (runBinding(scene, input, false)) return;
+        if (tab) scene.moveFocus(!record.shiftPressed, context.skippedRoot);
+        return;
+    }
+
+    const bool keyDownHandled = dispatchKeyboardEvent(target, event);
+    if (!keyDown) return;
+    if (context.logKeyDown) context.logKeyDown(event);
+
     // Read again: the first delivery may have moved the focus.
-    target = keyTarget(scene);
-    const bool inputHandled = target != nullptr && dispatchKeyboardEvent(target, event);
-    // Tab's input that no widget on the way to the root took moves the
-    // focus; Escape's closes the top popup.
-    if (tab && !keyDownHandled && !inputHandled) {
+    target = scene.keyTarget();
+    const bool inputHandled = target != nullptr && dispatchKeyboardEvent(target, input);
+    if (keyDownHandled || inputHandled) return;
+    // A key no widget on the way to the root took runs the innermost
+    // binding of it; a Tab none took moves the focus, an Escape closes the
+    // top popup.
+    if (runBinding(scene, input, false)) return;
+    if (tab) {
         scene.moveFocus(!record.shiftPressed, context.skippedRoot);
-    } else if (escape && !keyDownHandled && !inputHandled && scene.topPopup() != nullptr) {
+    } else if (escape && scene.topPopup() != nullptr) {
         scene.closePopup(scene.topPopup());
     }
 }

@@ -219,6 +219,7 @@ Tui::~Tui() {
     // program code (a finaliser) that reaches the engine.
     state_->timers.clear();
     state_->resizeListeners.clear();
+    state_->scene.keyBindings().clear();
     // Destroying the window below forgets it in every live host, this one
     // included (it may have been shown while another engine was current);
     // then this engine leaves the hosts before its state goes.
@@ -506,6 +507,16 @@ int32_t Tui::on_resize(ResizeCallback callback) {
 bool Tui::removeEventListener(const std::string& eventName, int32_t listenerId) {
     if (eventName != "resize") throw std::invalid_argument("不支持的事件类型");
     return state_->resizeListeners.remove(listenerId);
+}
+
+int32_t Tui::bind(std::string_view keys, std::function<void()> callback, std::string description,
+                  bool show, bool priority) {
+    return state_->scene.keyBindings().add(keys, std::move(callback), std::move(description), show,
+                                           priority);
+}
+
+bool Tui::unbind(int32_t id) {
+    return state_->scene.keyBindings().remove(id);
 }
 
 void Tui::postInputEvent(const InputEvent& event) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -122,6 +123,15 @@ public:
     // "resize" only; other names throw std::invalid_argument "不支持的事件类型".
     // False when no listener has that id.
     bool removeEventListener(const std::string& eventName, int32_t listenerId);
+
+    // Key bindings of the whole program: in force whatever has the focus
+    // (also with nothing focused), after those of the focused widget and its
+    // ancestors (Widget::bind, which says how keys are named and when a
+    // binding runs). Ctrl+C ends the loop unless a priority binding takes it.
+    int32_t bind(std::string_view keys, std::function<void()> callback,
+                 std::string description = {}, bool show = true, bool priority = false);
+    // False when no binding of the engine has that id.
+    bool unbind(int32_t id);
 
     // Appends one record to the input queue, as the reader thread does; safe
     // from any thread. Lets programs and tests feed input without a reader.

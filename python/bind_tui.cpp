@@ -113,6 +113,20 @@ void registerTui(py::module_& m) {
              py::arg("listenerId"), EngineGuard(),
              "Remove a listener of the engine (\"resize\"); False when there is none with that "
              "id")
+        .def(
+            "bind",
+            [](Tui& self, const std::string& keys, const py::function& callback,
+               const std::string& description, bool show, bool priority) {
+                return self.bind(keys, makeNotifyCallback(callback, &self), description, show,
+                                 priority);
+            },
+            py::arg("keys"), py::arg("callback"), py::arg("description") = "", py::kw_only(),
+            py::arg("show") = true, py::arg("priority") = false, EngineGuard(),
+            "Run callback() on a key (\"q\", \"ctrl+s\", \"f1\", or several, comma-separated) "
+            "whatever has the focus, once no widget took the key (priority: before the focused "
+            "widget sees it); returns the binding's id")
+        .def("unbind", &Tui::unbind, py::arg("id"), EngineGuard(),
+             "Remove a key binding; False when there is none with that id")
         .def("getRadioBtnPrintWidth", &Tui::getRadioBtnPrintWidth, "Get radio button print width")
         .def("getArrowBtnPrintWidth", &Tui::getArrowBtnPrintWidth, "Get arrow button print width")
         // Not part of the console-driven API: lets a program that drives the

@@ -144,6 +144,19 @@ void registerWidget(py::module_& m) {
             },
             py::arg("callback"), EngineGuard(),
             "Register focus changed callback: callback(hasFocus)")
+        .def(
+            "bind",
+            [](Widget& self, const std::string& keys, const py::function& callback,
+               const std::string& description, bool show, bool priority) {
+                return self.bind(keys, makeNotifyCallback(callback, ownerKey(self)), description,
+                                 show, priority);
+            },
+            py::arg("keys"), py::arg("callback"), py::arg("description") = "", py::kw_only(),
+            py::arg("show") = true, py::arg("priority") = false, EngineGuard(),
+            "Run callback() on a key while the focus is inside this widget (a root: also while "
+            "it is the top-most root and nothing is focused); returns the binding's id")
+        .def("unbind", &Widget::unbind, py::arg("id"), EngineGuard(),
+             "Remove a key binding of this widget; False when there is none with that id")
         .def("removeEventListener", &Widget::removeEventListener, py::arg("eventName"),
              py::arg("listenerId"), EngineGuard(), "Remove an event listener by name and ID");
 }

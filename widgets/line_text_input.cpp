@@ -8,6 +8,7 @@
 #include "core/utf8.h"
 #include "widgets/painter.h"
 #include "widgets/scene.h"
+#include "widgets/text_keys.h"
 #include "widgets/widget_host.h"
 
 namespace vellum {
@@ -121,6 +122,11 @@ EventProcessResult LineTextInput::keyboardEvent(const KeyboardEvent& event) {
     LifeGuard guard(*this);
     Widget::keyboardEvent(event);
     if (!guard.alive()) return EventProcessResult::Finished;
+    // Keys that belong to the focus, bindings and menus go on up.
+    if (textWidgetLeavesKey(event)) {
+        typedText.stopTyping();
+        return EventProcessResult::PassDown;
+    }
     if (event.eventType == KeyboardEventType::CharInput) {
         unsigned char byte = static_cast<unsigned char>(event.keyChar);
         Utf8Char whole;
@@ -157,9 +163,6 @@ EventProcessResult LineTextInput::keyboardEvent(const KeyboardEvent& event) {
         if (!guard.alive()) return EventProcessResult::Finished;
     } else if (event.eventType == KeyboardEventType::SpecialInput) {
         typedText.stopTyping();
-        // Tab goes on up, so that the focus can move from the field.
-        if (isFocusTab(event.virtualKeyCode, event.keyChar, event.ctrlPressed, event.altPressed))
-            return EventProcessResult::PassDown;
         restartBlink_();
         if (editKey_(event) && !guard.alive()) return EventProcessResult::Finished;
     } else {

@@ -242,6 +242,12 @@ void Scene::moveFocus(bool forward, const Widget* skippedRoot) {
     if (next != nullptr) focusByKeyboard(next);
 }
 
+Widget* Scene::keyTarget() const {
+    Widget* popup = topPopup();
+    if (popup == nullptr || inSubtreeOf(focused_, popup)) return focused_;
+    return popup;
+}
+
 void Scene::focusLeaving(Widget* hidden) {
     Widget* from = focused_;
     if (from == nullptr || !inSubtreeOf(from, hidden)) return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "widgets/hit_test.h"
+#include "widgets/key_bindings.h"
 
 namespace vellum {
 
@@ -77,6 +78,14 @@ public:
     // of its root outside `hidden`, otherwise it is cleared.
     void focusLeaving(Widget* hidden);
 
+    // Where keys go: the focused widget, or the top popup while the focus is
+    // not inside it.
+    Widget* keyTarget() const;
+    // The host's own key bindings, in force whatever has the focus, after
+    // those of the widgets.
+    KeyBindings& keyBindings() { return keyBindings_; }
+    const KeyBindings& keyBindings() const { return keyBindings_; }
+
     void deleteLater(Widget* widget) { pendingDeletes_.push_back(widget); }
     const std::vector<Widget*>& pendingDeletes() const { return pendingDeletes_; }
 
@@ -98,6 +107,7 @@ private:
     // What deleteLater recorded. The host owns no widget and so never deletes
     // one; an entry leaves when its widget is destroyed.
     std::vector<Widget*> pendingDeletes_;
+    KeyBindings keyBindings_;
     Widget* focused_ = nullptr;
     bool marked_ = false;
     uint64_t focusRequests_ = 0;

@@ -9,6 +9,7 @@
 #include "widgets/painter.h"
 #include "widgets/scene.h"
 #include "widgets/scroll_bar.h"
+#include "widgets/text_keys.h"
 #include "widgets/widget_host.h"
 
 namespace vellum {
@@ -393,6 +394,11 @@ EventProcessResult TextArea::keyboardEvent(const KeyboardEvent& event) {
     LifeGuard guard(*this);
     Widget::keyboardEvent(event);
     if (!guard.alive()) return EventProcessResult::Finished;
+    // Keys that belong to the focus, bindings and menus go on up.
+    if (textWidgetLeavesKey(event)) {
+        typed_.stopTyping();
+        return EventProcessResult::PassDown;
+    }
     if (event.eventType == KeyboardEventType::CharInput) {
         const auto byte = static_cast<unsigned char>(event.keyChar);
         if (byte == 8) {
@@ -424,9 +430,6 @@ EventProcessResult TextArea::keyboardEvent(const KeyboardEvent& event) {
         return EventProcessResult::Finished;
     }
     if (event.eventType == KeyboardEventType::SpecialInput) {
-        // Tab goes on up, so that the focus can move from the text.
-        if (isFocusTab(event.virtualKeyCode, event.keyChar, event.ctrlPressed, event.altPressed))
-            return EventProcessResult::PassDown;
         editKey_(event);
         return EventProcessResult::Finished;
     }

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "widgets/key_bindings.h"
 #include "widgets/painter.h"
 #include "widgets/placement.h"
 #include "widgets/scene.h"
@@ -499,6 +500,24 @@ void Widget::show() {
     } else if (WidgetHost* host = WidgetHost::current()) {
         host->scene().addRoot(this);
     }
+}
+
+int32_t Widget::bind(std::string_view keys, std::function<void()> callback, std::string description,
+                     bool show, bool priority) {
+    // add() parses before it changes anything: a refused name leaves the
+    // widget as it was.
+    if (keyBindings_) {
+        return keyBindings_->add(keys, std::move(callback), std::move(description), show, priority);
+    }
+    auto bindings = std::make_unique<KeyBindings>();
+    const int32_t id =
+        bindings->add(keys, std::move(callback), std::move(description), show, priority);
+    keyBindings_ = std::move(bindings);
+    return id;
+}
+
+bool Widget::unbind(int32_t id) {
+    return keyBindings_ != nullptr && keyBindings_->remove(id);
 }
 
 }  // namespace vellum

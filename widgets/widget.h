@@ -3,6 +3,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@
 #include "widgets/listener_list.h"
 
 namespace vellum {
+
+class KeyBindings;
 
 // A side of a maximum size that sets no bound.
 inline constexpr int32_t kUnboundedSize = 32767;
@@ -87,6 +90,19 @@ public:
     int32_t on_focus_changed(FocusChangedCallback callback);
     // The scene tells the widget it gained or lost the focus.
     void announceFocus(bool focused);
+
+    // Keys that run `callback` while the focus is inside this widget (for a
+    // root, also while it is the top-most root and nothing is focused): a
+    // comma-separated list of key names (core/key_names.h). The innermost
+    // binding of a key wins; a priority binding runs before the focused
+    // widget sees the key, the others once no widget on the way to the root
+    // took it. Throws std::invalid_argument for a name that is not a key.
+    int32_t bind(std::string_view keys, std::function<void()> callback,
+                 std::string description = {}, bool show = true, bool priority = false);
+    // False when no binding of this widget has that id.
+    bool unbind(int32_t id);
+    // None until the first bind.
+    const KeyBindings* keyBindings() const { return keyBindings_.get(); }
 
     // Counts every change that can move what a point hits (show, hide,
     // destroy, geometry, children, enabling, stacking): an input record's hit
@@ -214,6 +230,7 @@ private:
     bool layoutPending_ = true;
     ScreenPlacement screenPlacement_ = ScreenPlacement::Free;
     bool enabled_ = true;
+    std::unique_ptr<KeyBindings> keyBindings_;
 };
 
 // Tells a caller whether a widget survived a call that can run user code (a

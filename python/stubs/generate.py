@@ -78,6 +78,8 @@ FIXES += [
      r"def \1(self, milliseconds: \2, callback: collections.abc.Callable[[], object])", 2),
     (r"def on_resize\(self, callback: collections\.abc\.Callable\)",
      "def on_resize(self, callback: collections.abc.Callable[[int, int], object])", 1),
+    (r"def bind\(self, keys: str, callback: collections\.abc\.Callable,",
+     "def bind(self, keys: str, callback: collections.abc.Callable[[], object],", 2),
 ]
 FIXES += [(r"def %s\(self, callback: collections\.abc\.Callable \| None\)" % name,
            "def %s(self, callback: collections.abc.Callable[%s, object] | None)" % (name, args),

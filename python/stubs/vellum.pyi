@@ -816,6 +816,10 @@ class Widget:
         """
         Add a child widget
         """
+    def bind(self, keys: str, callback: collections.abc.Callable[[], object], description: str = '', *, show: bool = True, priority: bool = False) -> int:
+        """
+        Run callback() on a key while the focus is inside this widget (a root: also while it is the top-most root and nothing is focused); returns the binding's id
+        """
     def deleteLater(self) -> None:
         """
         Schedule widget for deletion
@@ -983,6 +987,10 @@ class Widget:
     def sizeHint(self) -> Size:
         """
         The size the widget wants for its content (override in Python subclass)
+        """
+    def unbind(self, id: typing.SupportsInt | typing.SupportsIndex) -> bool:
+        """
+        Remove a key binding of this widget; False when there is none with that id
         """
     def updateGeometry(self) -> None:
         """
@@ -2051,6 +2059,10 @@ class Tui:
         """
         Add a root-level widget
         """
+    def bind(self, keys: str, callback: collections.abc.Callable[[], object], description: str = '', *, show: bool = True, priority: bool = False) -> int:
+        """
+        Run callback() on a key ("q", "ctrl+s", "f1", or several, comma-separated) whatever has the focus, once no widget took the key (priority: before the focused widget sees it); returns the binding's id
+        """
     def callEvery(self, milliseconds: typing.SupportsInt | typing.SupportsIndex, callback: collections.abc.Callable[[], object]) -> int:
         """
         Call callback every milliseconds from a turn of the loop (a late call is not repeated to catch up); returns the timer's id
@@ -2160,6 +2172,10 @@ class Tui:
     def removeRootWidget(self, widget: Widget | None) -> None:
         """
         Remove a root-level widget
+        """
+    def unbind(self, id: typing.SupportsInt | typing.SupportsIndex) -> bool:
+        """
+        Remove a key binding; False when there is none with that id
         """
     def width(self) -> int:
         """
