@@ -8,6 +8,7 @@ screen is drawn with its colours into a PNG.
     python3 scripts/screenshot.py [--out docs/demo.png]
     python3 scripts/screenshot.py --all     # also docs/tutorial/step*.png, docs/demo-*.png
     python3 scripts/screenshot.py --themes  # docs/demo-classic.png, -dark.png, -light.png
+    python3 scripts/screenshot.py --gallery # docs/gallery-dark.png, -light.png: every widget
 
 Needs Pillow (pip) and a font with CJK glyphs (Debian's fonts-wqy-microhei);
 both are installed when missing.
@@ -46,7 +47,7 @@ class Session:
     """A program on a pseudo-terminal of columns x lines, read back through pyte."""
 
     def __init__(self, module_dir, program=os.path.join("examples", "demo.py"),
-                 columns=COLUMNS, lines=LINES):
+                 columns=COLUMNS, lines=LINES, arguments=()):
         import pyte
 
         self.columns, self.lines = columns, lines
@@ -55,7 +56,7 @@ class Session:
         env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8")
         env["PYTHONPATH"] = os.pathsep.join(p for p in (module_dir, env.get("PYTHONPATH")) if p)
         self.process = subprocess.Popen(
-            [sys.executable, os.path.join(ROOT, program)],
+            [sys.executable, os.path.join(ROOT, program), *arguments],
             stdin=slave, stdout=slave, stderr=subprocess.PIPE, start_new_session=True, env=env)
         os.close(slave)
         self.master = master
@@ -206,8 +207,9 @@ def play_step4(session):
         session.send(key)
 
 
-def shoot(module_dir, program, play, out, columns=COLUMNS, lines=LINES, debug_window=True):
-    session = Session(module_dir, program, columns, lines)
+def shoot(module_dir, program, play, out, columns=COLUMNS, lines=LINES, debug_window=True,
+          arguments=()):
+    session = Session(module_dir, program, columns, lines, arguments)
     try:
         session.pump(3.0)
         if not debug_window:
@@ -230,9 +232,17 @@ def main():
                         help="also the tutorial's pictures, docs/tutorial/step*.png")
     parser.add_argument("--themes", action="store_true",
                         help="the demo in the classic, dark and light themes, docs/demo-*.png")
+    parser.add_argument("--gallery", action="store_true",
+                        help="every widget in the dark and light themes, docs/gallery-*.png")
     parser.add_argument("--module-dir", default=os.path.join(ROOT, "build", "python"))
     args = parser.parse_args()
     ensure_tools()
+    if args.gallery:
+        for name in ("dark", "light"):
+            shoot(args.module_dir, os.path.join("examples", "gallery.py"), lambda session: None,
+                  os.path.join(ROOT, "docs", f"gallery-{name}.png"), 100, 30,
+                  debug_window=False, arguments=(name,))
+        return
     shoot(args.module_dir, os.path.join("examples", "demo.py"), play_demo, args.out)
     if args.all or args.themes:
         for name in ("classic", "dark", "light"):

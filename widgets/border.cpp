@@ -29,7 +29,7 @@ const BorderGlyphs& borderGlyphs(BorderStyle style) {
 }
 
 void drawGlyph(Painter& painter, int16_t x, int16_t y, std::string_view glyph, const Color& color) {
-    painter.drawText(Rect(x, y, 1, 1), glyph, color);
+    painter.drawGlyphs(Rect(x, y, 1, 1), glyph, color);
 }
 
 void drawBorder(Painter& painter, const Rect& rect, BorderStyle style, const Color& color) {

@@ -72,16 +72,42 @@ bool Frame::holdsFocus() const {
     return false;
 }
 
+Size Frame::sizeHint() const {
+    Size inside = Widget::layoutMinimumSize();
+    inside.width = std::max(0, inside.width - 2 * edge_() - padLeft_ - padRight_);
+    inside.height = std::max(0, inside.height - edgeTop_() - edge_() - padTop_ - padBottom_);
+    for (const Widget* child : children) {
+        if (!child->isVisible()) continue;
+        Size s;
+        if (child->sizedByContent()) {
+            s = child->sizeHint();
+        } else {
+            const Rect c = child->geometry();
+            s = Size(int32_t(c.x) + c.width, int32_t(c.y) + c.height);
+        }
+        inside.width = std::max(inside.width, s.width);
+        inside.height = std::max(inside.height, s.height);
+    }
+    // Room for the title between two corners, with a space either side.
+    const int32_t titled = title_.empty() ? 0 : getPrintWidth(title_) + 2;
+    return Size(std::max(inside.width, titled) + 2 * edge_() + padLeft_ + padRight_,
+                inside.height + edgeTop_() + edge_() + padTop_ + padBottom_);
+}
+
 void Frame::draw() {
     if (!visible) return;
     const Rect area = getChildDrawableArea(nullptr);
-    for (Widget* child : children) {
-        const Rect c = child->geometry();
-        const bool wide = child->getHorizontalSizePolicy() == SizePolicy::Expanding;
-        const bool tall = child->getVerticalSizePolicy() == SizePolicy::Expanding;
-        if (wide || tall)
-            child->setGeometry(Rect(wide ? 0 : c.x, tall ? 0 : c.y, wide ? area.width : c.width,
-                                    tall ? area.height : c.height));
+    {
+        LibraryPlacing placing;
+        for (Widget* child : children) {
+            const Rect c = child->geometry();
+            const bool fill = child->sizedByContent();
+            const bool wide = fill || child->getHorizontalSizePolicy() == SizePolicy::Expanding;
+            const bool tall = fill || child->getVerticalSizePolicy() == SizePolicy::Expanding;
+            const Rect want(wide ? 0 : c.x, tall ? 0 : c.y, wide ? area.width : c.width,
+                            tall ? area.height : c.height);
+            if ((wide || tall) && !(want == c)) child->setGeometry(want);
+        }
     }
     LifeGuard guard(*this);
     // The background first, then the border and title, then the children.

@@ -13,8 +13,10 @@ namespace vellum {
 // A container that draws a border with an optional title in its top edge and
 // gives its children the area inside the border and the padding: a child's
 // geometry is relative to that area and it is clipped to it; a child whose
-// size policy is Expanding is stretched over it in that direction. The border
-// takes the theme's focused colour while the focus is inside the frame.
+// size policy is Expanding is stretched over it in that direction, and one
+// the program never sized (a layout put in the frame) fills it. Its size hint
+// is its children's plus the border, so layouts size a frame by what it holds.
+// The border takes the theme's focused colour while the focus is inside it.
 class Frame : public Widget {
 public:
     explicit Frame(Widget* parent = nullptr) : Widget(parent) {}
@@ -23,6 +25,7 @@ public:
     void draw() override;
     Rect getChildDrawableArea(Widget* childWidget) const override;
     Size getMinimumSize() const override;
+    Size sizeHint() const override;
 
     void setTitle(const std::string& newTitle) { title_ = newTitle; }
     const std::string& getTitle() const { return title_; }

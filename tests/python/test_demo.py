@@ -118,7 +118,8 @@ def test_demo_ends_on_ctrl_c(demo, box_open):
 
 @pytest.mark.parametrize("name, title", [("hello.py", "Hello, world!"), ("form.py", "Sign up"),
                                          ("custom_drawing.py", "Sketch"),
-                                         ("message_box.py", "Open a box")])
+                                         ("message_box.py", "Open a box"),
+                                         ("gallery.py", "TableWidget")])
 def test_small_example_starts_and_ends_on_ctrl_c(run, name, title):
     example = run(name, 80, 24)
     example.wait_for_text(title)

@@ -89,3 +89,34 @@ def test_table_grid_styles():
     table.setBorder(BorderStyle.Rounded)
     table.setRowSeparators(False)
     assert (table.getBorder(), table.getRowSeparators()) == (BorderStyle.Rounded, False)
+
+
+@pytest.mark.parametrize("rule", [vellum.WidthRule.Fixed, vellum.WidthRule.Unicode])
+def test_a_layout_in_a_frame_fills_it_and_sizes_it_in_a_layout(rule):
+    vellum.setWidthRule(rule)
+    with Pilot(width=30, height=10) as pilot:
+        column = vellum.VerticalLayoutWidget()
+        column.setGeometry(Rect(0, 3, 30, 7))
+        frame = vellum.Frame(column)
+        frame.setTitle("Account")
+        frame.setBorder(BorderStyle.Single)
+        rows = vellum.VerticalLayoutWidget(frame)  # never sized: fills the frame
+        name = vellum.Label("name", rows)
+        field = vellum.LineTextInput(rows)
+        rest = vellum.Label("after", column)
+        for w in (column, frame, rows, name, field, rest):
+            w.show()
+        pilot.turn()
+        # The frame takes what it holds plus its border, not the whole column;
+        # its border is drawn one cell a glyph under both width rules.
+        assert (frame.geometry().width, frame.geometry().height) == (30, 4)
+        assert rows.geometry() == Rect(0, 0, 28, 2)
+        assert pilot.screen()[3:8] == [
+            "┌ Account ───────────────────┐",
+            "│name                        │",
+            "│" + " " * 28 + "│",
+            "└────────────────────────────┘",
+            "after" + " " * 25,
+        ]
+        for w in (rest, field, name, rows, frame, column):
+            w.hide()
