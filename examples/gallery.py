@@ -12,7 +12,7 @@ import vellum
 from vellum import BorderStyle, ButtonVariant, Color, Rect
 
 
-def build(keep):
+def build(keep: list[object]) -> tuple[vellum.Widget, vellum.Widget]:
     grid = vellum.GridLayoutWidget()
     grid.setFillScreen(True)
     grid.setColumns(["1fr", "1fr", "1fr"])
@@ -112,7 +112,7 @@ def main() -> None:
     tui = vellum.Tui(efficient=True, debugWindow=False)
     tui.init()
     try:
-        keep = []
+        keep: list[object] = []  # the widgets live as long as their Python objects
         _, field = build(keep)
         tui.focusWidget(field)
         tui.loop()
