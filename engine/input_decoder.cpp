@@ -10,6 +10,7 @@
 #include "console/input_reader.h"
 #include "core/key.h"
 #include "engine/engine_clock.h"
+#include "widgets/focus_order.h"
 #include "widgets/paste_target.h"
 #include "widgets/placement.h"
 #include "widgets/scene.h"

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,18 @@ void registerMessageBox(py::module_& m) {
                     "Show information message box, returns button index")
         .def_static("error", &MessageBoxWindow::error, py::arg("title"), py::arg("message"),
                     py::arg("buttons"), EngineGuard(),
-                    "Show error message box, returns button index");
+                    "Show error message box, returns button index")
+        .def_static(
+            "input",
+            [](const std::string& title, const std::string& prompt,
+               const std::string& defaultText) -> py::object {
+                std::optional<std::string> text =
+                    MessageBoxWindow::input(title, prompt, defaultText);
+                if (!text) return py::none();
+                return lenientStr(*text);
+            },
+            py::arg("title"), py::arg("prompt"), py::arg("default") = "", EngineGuard(),
+            "Ask for one line of text; returns it, or None when cancelled");
 }
 
 }  // namespace vellum::python

@@ -1,7 +1,9 @@
+#include <any>
 #include <optional>
 
 #include "python/bindings.h"
 #include "python/trampolines.h"
+#include "widgets/button.h"
 #include "widgets/window.h"
 #include "widgets/window_resize_handle.h"
 
@@ -52,6 +54,27 @@ void registerWindow(py::module_& m) {
         .def("isCentered", &Window::isCentered, "Check whether the window stays centred")
         .def("unmaximizeWindow", &Window::unmaximizeWindow, EngineGuard(),
              "Restore the window from maximized state")
+        .def(
+            "exec",
+            [](Window& self) -> py::object {
+                std::any value = self.exec();
+                if (auto* object = std::any_cast<py::object>(&value)) return *object;
+                return py::none();
+            },
+            EngineGuard(),
+            "Show the window above every other and take all input until done(value), which "
+            "exec returns; None when closed, on Escape or a quit")
+        .def(
+            "done",
+            [](Window& self, const py::object& value) {
+                self.done(value.is_none() ? std::any() : std::any(value));
+            },
+            py::arg("value") = py::none(), EngineGuard(),
+            "End exec() with value (outside exec, hide the window)")
+        .def("setDefaultButton", &Window::setDefaultButton, py::arg("button"),
+             "The button Enter presses while the focus is in the window (None for none)")
+        .def("setCancelButton", &Window::setCancelButton, py::arg("button"),
+             "The button Escape presses in place of closing the window (None for none)")
         .def(
             "on_close",
             [](Window& self, const std::optional<py::function>& callback) {

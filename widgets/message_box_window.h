@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ class CanvasWidget;
 // nested loop until a button is pressed (its index), the window is closed (-2)
 // or the engine is told to quit (-1; also -1 without an engine). Everything it
 // builds is gone again when it returns; the icon stays the caller's.
+// input asks for one line of text in a modal dialog (Window::exec): the text
+// on OK or Enter, nothing on Cancel, Escape, closing or a quit.
 class MessageBoxWindow {
 public:
     MessageBoxWindow() = delete;
@@ -26,6 +29,8 @@ public:
                         const std::vector<std::string>& buttons);
     static int warning(const std::string& title, const std::string& message,
                        const std::vector<std::string>& buttons);
+    static std::optional<std::string> input(const std::string& title, const std::string& prompt,
+                                            const std::string& defaultText = "");
 };
 
 }  // namespace vellum

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/canvas.h"
 #include "core/theme.h"
 #include "widgets/focus_order.h"
 #include "widgets/scroll_widget.h"
 #include "widgets/widget.h"
+#include "widgets/widget_host.h"
 
 namespace vellum {
 
@@ -39,8 +41,9 @@ void drawLayer(const std::vector<Widget*>& layer) {
     }
 }
 
-HitPath hitLayer(const std::vector<Widget*>& layer, int16_t x, int16_t y) {
-    for (size_t i = layer.size(); i-- > 0;) {
+// Down to `lowest`: the roots below a modal one are not hit.
+HitPath hitLayer(const std::vector<Widget*>& layer, int16_t x, int16_t y, size_t lowest = 0) {
+    for (size_t i = layer.size(); i-- > lowest;) {
         if (i >= layer.size()) continue;
         HitPath path = hitPathFromRoot(*layer[i], x, y);
         if (!path.levels.empty()) return path;
@@ -71,6 +74,23 @@ void revealInScrollers(Widget& widget) {
         area.x = int16_t(area.x + ca.x + g.x);
         area.y = int16_t(area.y + ca.y + g.y);
         child = up;
+    }
+}
+
+// What is behind a modal window steps back: every cell at half its
+// brightness, so the window in front is where the eye goes.
+void dimCanvas() {
+    WidgetHost* host = WidgetHost::current();
+    Canvas* canvas = host != nullptr ? host->getCanvas() : nullptr;
+    if (canvas == nullptr) return;
+    auto half = [](const Color& c) {
+        return Color(uint8_t(c.r() / 2), uint8_t(c.g() / 2), uint8_t(c.b() / 2));
+    };
+    Pixel* cell = canvas->data();
+    const size_t count = size_t(canvas->width()) * canvas->height();
+    for (size_t i = 0; i < count; ++i) {
+        cell[i].foregroundColor = half(cell[i].foregroundColor);
+        cell[i].backgroundColor = half(cell[i].backgroundColor);
     }
 }
 
@@ -134,6 +154,34 @@ void Scene::unpin(Widget* widget) {
     eraseAll(pinned_, widget);
 }
 
+void Scene::beginModal(Widget* root) {
+    if (root == nullptr) return;
+    eraseAll(modals_, root);
+    modals_.push_back(root);
+    pin(root);
+    Widget::treeChanged();
+}
+
+void Scene::endModal(Widget* root) {
+    if (!listed(modals_, root)) return;
+    eraseAll(modals_, root);
+    unpin(root);
+    Widget::treeChanged();
+}
+
+size_t Scene::lowestReachable() const {
+    if (modals_.empty()) return 0;
+    auto it = std::find(roots_.begin(), roots_.end(), modals_.back());
+    // A modal root that is not shown holds nothing back.
+    return it == roots_.end() ? 0 : size_t(it - roots_.begin());
+}
+
+bool Scene::reachable(const Widget* root) const {
+    if (listed(popups_, root) || listed(notifications_, root)) return true;
+    auto it = std::find(roots_.begin(), roots_.end(), root);
+    return it != roots_.end() && size_t(it - roots_.begin()) >= lowestReachable();
+}
+
 void Scene::openPopup(Widget* popup, std::function<void()> onClose) {
     if (popup == nullptr || listed(popups_, popup)) return;
     Widget::LifeGuard guard(*popup);
@@ -172,16 +220,30 @@ void Scene::addNotification(Widget* widget) {
 }
 
 void Scene::draw() {
-    drawLayer(roots_);
+    const size_t lowest = lowestReachable();
+    if (lowest > 0 && currentTheme()->isModern()) {
+        // Drawn in two parts, the canvas dimmed between them.
+        for (size_t i = 0; i < roots_.size() && i < lowest; ++i) {
+            if (roots_[i]->isVisible()) roots_[i]->draw();
+        }
+        dimCanvas();
+        for (size_t i = lowestReachable(); i < roots_.size(); ++i) {
+            if (roots_[i]->isVisible()) roots_[i]->draw();
+        }
+    } else {
+        drawLayer(roots_);
+    }
     drawLayer(popups_);
     drawLayer(notifications_);
 }
 
 HitPath Scene::hitPath(int16_t x, int16_t y) const {
-    for (const std::vector<Widget*>* layer : {&notifications_, &popups_, &roots_}) {
+    for (const std::vector<Widget*>* layer : {&notifications_, &popups_}) {
         HitPath path = hitLayer(*layer, x, y);
         if (!path.levels.empty()) return path;
     }
+    HitPath path = hitLayer(roots_, x, y, lowestReachable());
+    if (!path.levels.empty()) return path;
     HitPath none;
     none.generation = Widget::treeGeneration();
     return none;
@@ -227,11 +289,13 @@ void Scene::restoreFocus(Widget* widget, bool marked) {
 void Scene::moveFocus(bool forward, const Widget* skippedRoot) {
     Widget* next = nullptr;
     Widget* root = focused_ != nullptr ? rootOf(focused_) : nullptr;
-    if (root != nullptr && (listed(roots_, root) || listed(popups_, root))) {
+    if (root != nullptr && (listed(roots_, root) || listed(popups_, root)) && reachable(root)) {
         next = nextInFocusOrder(focused_, forward);
     } else {
         for (const std::vector<Widget*>* layer : {&popups_, &roots_}) {
-            for (size_t i = layer->size(); i-- > 0 && next == nullptr;) {
+            // Below a modal root Tab finds nothing to enter.
+            const size_t lowest = layer == &roots_ ? lowestReachable() : 0;
+            for (size_t i = layer->size(); i-- > lowest && next == nullptr;) {
                 if ((*layer)[i] == skippedRoot) continue;
                 std::vector<Widget*> order = focusOrder((*layer)[i]);
                 if (!order.empty()) next = forward ? order.front() : order.back();
@@ -244,7 +308,14 @@ void Scene::moveFocus(bool forward, const Widget* skippedRoot) {
 
 Widget* Scene::keyTarget() const {
     Widget* popup = topPopup();
-    if (popup == nullptr || inSubtreeOf(focused_, popup)) return focused_;
+    if (popup == nullptr) {
+        // Under a modal window keys reach only what input may reach; a focus
+        // left below it (a program may move it there) gives way to the window.
+        Widget* top = modal();
+        if (top == nullptr || focused_ == nullptr) return focused_ != nullptr ? focused_ : top;
+        return reachable(rootOf(focused_)) ? focused_ : top;
+    }
+    if (inSubtreeOf(focused_, popup)) return focused_;
     return popup;
 }
 
@@ -269,6 +340,7 @@ void Scene::forget(Widget* widget) {
     takePopup(widget);
     eraseAll(pendingDeletes_, widget);
     eraseAll(pinned_, widget);
+    eraseAll(modals_, widget);
     if (listedSomewhere) Widget::treeChanged();
     if (focused_ == widget) {
         Widget* next = marked_ ? nextInFocusOrder(widget, true, widget) : nullptr;

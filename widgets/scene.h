@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -33,6 +34,18 @@ public:
     const std::vector<Widget*>& roots() const { return roots_; }
     void pin(Widget* widget);
     void unpin(Widget* widget);
+
+    // Modal roots (a window running exec()): the top one and the roots shown
+    // above it take every click and key; the roots below it are drawn (dimmed
+    // in the modern themes) but not hit, and keys never reach them. Popups
+    // and notifications stay above and reachable. They nest: the last one
+    // begun is in force until it ends.
+    void beginModal(Widget* root);
+    void endModal(Widget* root);
+    Widget* modal() const { return modals_.empty() ? nullptr : modals_.back(); }
+    // Whether input may reach the root: no modal root is in force, or the
+    // root is the top modal one or above it.
+    bool reachable(const Widget* root) const;
 
     // Popups: `popup` is shown above every root and `onClose` runs once when
     // it closes (closePopup, an outside click, Escape, hide()).
@@ -96,11 +109,14 @@ public:
 private:
     void setFocus(Widget* widget, bool marked, bool raiseRoot);
     bool isPinned(const Widget* widget) const;
+    // The index in roots_ of the lowest root input reaches.
+    size_t lowestReachable() const;
     // Takes the popup out of its layer; its close callback, to run next.
     std::function<void()> takePopup(Widget* popup);
 
     std::vector<Widget*> roots_;
     std::vector<Widget*> pinned_;
+    std::vector<Widget*> modals_;  // in the order begun
     std::vector<Widget*> popups_;
     std::vector<std::function<void()>> popupCloses_;  // one per popup
     std::vector<Widget*> notifications_;

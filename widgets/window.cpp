@@ -193,6 +193,14 @@ bool Window::holdsFocus_() const {
     return false;
 }
 
+void Window::closeWindow() {
+    LifeGuard guard(*this);
+    hide();
+    if (!guard.alive()) return;
+    // Safe even if a callback destroys this window.
+    closeListeners.call();
+}
+
 EventProcessResult Window::mouseEvent(const MouseEvent& event) {
     // Listeners and a program's hide() may destroy the window.
     LifeGuard guard(*this);
@@ -227,10 +235,7 @@ EventProcessResult Window::mouseEvent(const MouseEvent& event) {
 
     if (type == MouseEventType::Click && y == 0) {
         if (x >= w - 2 && x < w) {
-            hide();
-            if (!guard.alive()) return EventProcessResult::Finished;
-            // Safe even if a callback destroys this window.
-            closeListeners.call();
+            closeWindow();
             return EventProcessResult::Finished;
         }
         if (x >= w - 4 && x < w - 2) {
