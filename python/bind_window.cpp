@@ -55,6 +55,19 @@ void registerWindow(py::module_& m) {
         .def("unmaximizeWindow", &Window::unmaximizeWindow, EngineGuard(),
              "Restore the window from maximized state")
         .def(
+            "on_close",
+            [](Window& self, const std::optional<py::function>& callback) {
+                return listen(self, "windowClose", makeNotifyCallback(callback, ownerKey(self)));
+            },
+            py::arg("callback"), EngineGuard(), "Register window close callback: callback()");
+}
+
+// Registered after Button, which their signatures name.
+void registerWindowDialog(py::module_& m) {
+    auto window = py::reinterpret_borrow<py::class_<Window, PyWindow, Holder<Window>, Widget>>(
+        m.attr("Window"));
+    window
+        .def(
             "exec",
             [](Window& self) -> py::object {
                 std::any value = self.exec();
@@ -74,13 +87,7 @@ void registerWindow(py::module_& m) {
         .def("setDefaultButton", &Window::setDefaultButton, py::arg("button"),
              "The button Enter presses while the focus is in the window (None for none)")
         .def("setCancelButton", &Window::setCancelButton, py::arg("button"),
-             "The button Escape presses in place of closing the window (None for none)")
-        .def(
-            "on_close",
-            [](Window& self, const std::optional<py::function>& callback) {
-                return listen(self, "windowClose", makeNotifyCallback(callback, ownerKey(self)));
-            },
-            py::arg("callback"), EngineGuard(), "Register window close callback: callback()");
+             "The button Escape presses in place of closing the window (None for none)");
 }
 
 void registerWindowResizeHandle(py::module_& m) {

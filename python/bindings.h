@@ -20,6 +20,7 @@ void registerTheme(py::module_& m);
 void registerWidget(py::module_& m);
 void registerWindow(py::module_& m);
 void registerButton(py::module_& m);
+void registerWindowDialog(py::module_& m);
 void registerLabel(py::module_& m);
 void registerLineTextInput(py::module_& m);
 void registerTerminalWindow(py::module_& m);

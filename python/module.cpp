@@ -37,6 +37,7 @@ PYBIND11_MODULE(_vellum, m, pybind11::multiple_interpreters::not_supported()) {
     registerWidget(m);
     registerWindow(m);
     registerButton(m);
+    registerWindowDialog(m);
     registerLabel(m);
     registerLineTextInput(m);
     registerTerminalWindow(m);

@@ -53,6 +53,8 @@ FIXES = [
     (r"def (addRootWidget|removeRootWidget|deleteWidgetLater|focusWidget|isFocusedWidget"
      r"|isMouseHoverWidget)\(self, widget: Widget\)", r"def \1(self, widget: Widget | None)", 6),
     (r"def (addButton|removeButton)\(self, button: RadioButton", r"def \1(self, button: RadioButton | None", 2),
+    (r"def (setDefaultButton|setCancelButton)\(self, button: Button\)",
+     r"def \1(self, button: Button | None)", 2),
     (r"icon: CanvasWidget\)", "icon: CanvasWidget | None)", 1),
     # Results chosen at run time: a view of the object, or None.
     (r"def getParent\(self\) -> typing\.Any", "def getParent(self) -> Widget | None", 1),

@@ -1006,8 +1006,16 @@ class Window(Widget):
         """
         Move the window to the middle of the screen
         """
+    def done(self, value: typing.Any = None) -> None:
+        """
+        End exec() with value (outside exec, hide the window)
+        """
     def draw(self) -> None:
         ...
+    def exec(self) -> typing.Any:
+        """
+        Show the window above every other and take all input until done(value), which exec returns; None when closed, on Escape or a quit
+        """
     def geometry(self) -> Rect:
         ...
     def getBorder(self) -> BorderStyle:
@@ -1034,9 +1042,17 @@ class Window(Widget):
         """
         Draw a border around the client area (until set, the theme's choice)
         """
+    def setCancelButton(self, button: Button | None) -> None:
+        """
+        The button Escape presses in place of closing the window (None for none)
+        """
     def setCentered(self, centered: bool) -> None:
         """
         Keep the window in the middle of the screen as it resizes
+        """
+    def setDefaultButton(self, button: Button | None) -> None:
+        """
+        The button Enter presses while the focus is in the window (None for none)
         """
     def setTitle(self, title: str) -> None:
         """
@@ -2033,6 +2049,11 @@ class MessageBoxWindow:
     def information(title: str, message: str, buttons: collections.abc.Sequence[str]) -> int:
         """
         Show information message box, returns button index
+        """
+    @staticmethod
+    def input(title: str, prompt: str, default: str = '') -> typing.Any:
+        """
+        Ask for one line of text; returns it, or None when cancelled
         """
     @staticmethod
     def question(title: str, message: str, buttons: collections.abc.Sequence[str]) -> int:
