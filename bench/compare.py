@@ -2,7 +2,7 @@
 """Vellum side by side with Textual, urwid and prompt_toolkit on one scene.
 
     python3 bench/compare.py [--rounds N] [--frames N] [--idle-seconds S]
-                             [--only scene|idle-tmux|idle-xterm|ticks|sigint|busy]
+                             [--only scene|idle-tmux|idle-xterm|ticks|sigint|busy|idle-windows]
 
 Builds what it needs (the Release build of the module and the C++ benchmarks
 in build-bench/, a virtual environment with the current Textual, urwid and
@@ -18,7 +18,8 @@ and Vellum's speed-up; then the C++ figures, the floor of writing one frame to
 frames. Then what a running program costs (bench/loop_bench.py): the demo and
 the scene idle beside the peers' scenes in a tmux pane and in xterm under
 Xvfb, a Python thread ticking while loop() runs, the time kill -INT takes to
-end the hello example, and busy frames with full and change-only presenting.
+end the hello example, busy frames with full and change-only presenting, and
+an idle efficient scene of 10,000 windows beside an empty one.
 --only runs one of these parts ("scene" is everything before them).
 """
 
@@ -43,7 +44,7 @@ BUILD = ROOT / "build-bench"
 VENV = BUILD / "venv"
 PEERS = ("textual", "urwid", "prompt_toolkit")
 LIBRARIES = ("vellum",) + PEERS
-LOOP_PARTS = ("idle-tmux", "idle-xterm", "ticks", "sigint", "busy")
+LOOP_PARTS = ("idle-tmux", "idle-xterm", "ticks", "sigint", "busy", "idle-windows")
 MARK_BEGIN = b"\x1b]7777;bench-begin\x07"
 MARK_END = b"\x1b]7777;bench-end\x07"
 WORKER_CPU = 1
@@ -509,6 +510,7 @@ def main():
             "ticks": loop_bench.ticks,
             "sigint": loop_bench.sigint,
             "busy": loop_bench.busy,
+            "idle-windows": lambda: loop_bench.idle_windows(args.idle_seconds),
         }
         if args.only:
             parts[args.only]()

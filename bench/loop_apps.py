@@ -7,6 +7,7 @@
     loop_apps.py hello defaults|efficient    the hello example with these options
     loop_apps.py ticks defaults|efficient-debug|efficient SECONDS
     loop_apps.py busy defaults|full|efficient FRAMES
+    loop_apps.py windows COUNT               COUNT windows, efficient, no overlay, idle
 
 "defaults" is `vellum.Tui()`, "efficient" is `vellum.Tui(efficient=True,
 debugWindow=False)` (what the examples construct); the others are in
@@ -70,6 +71,27 @@ def run_scene(options):
         keep = scene.build_vellum(vellum)
         tui.loop()
         del keep
+    finally:
+        tui.deinit()
+
+
+def run_windows(count):
+    """`count` windows on an efficient engine with no debug window and no
+    statistics overlay, idle in loop() until terminated."""
+    import vellum
+
+    tui = vellum.Tui(efficient=True, debugWindow=False, statisticsOverlay=False)
+    tui.init()
+    try:
+        windows = []
+        for i in range(count):
+            window = vellum.Window()
+            window.setTitle("w%d" % i)
+            window.setGeometry(vellum.Rect(i % 150, i % 40, 12, 6))
+            window.show()
+            windows.append(window)
+        tui.loop()
+        del windows
     finally:
         tui.deinit()
 
@@ -188,6 +210,8 @@ def main(argv):
         run_ticks(OPTIONS[argv[1]], float(argv[2]))
     elif app == "busy":
         run_busy(OPTIONS[argv[1]], int(argv[2]))
+    elif app == "windows":
+        run_windows(int(argv[1]))
     else:
         {"textual": run_textual, "urwid": run_urwid, "prompt_toolkit": run_prompt_toolkit}[app]()
 

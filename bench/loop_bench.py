@@ -41,6 +41,7 @@ GOALS = {
     "ticks": "goal: at least 95 % of the ticks in every mode",
     "sigint": "goal: ended within 0.2 s",
     "busy": "goal: efficient costs no more CPU per turn than full presenting",
+    "idle-windows": "goal: 10,000 windows cost at most 1.5 x an empty scene",
 }
 
 
@@ -154,6 +155,34 @@ def idle_tmux(seconds, settle=4.0):
         print(f"  {name:<44}{r['program']:>8.2f}%{r['tmux server']:>9.2f}%"
               f"{r['tmux client']:>7.2f}%{kb(r['bytes/s']):>12}{kb(r['extra bytes/s']):>13}"
               + ("" if r["pane"] == f"{COLUMNS}x{ROWS}" else f"  (pane {r['pane']})"), flush=True)
+
+
+def idle_windows(seconds, settle=4.0, counts=(0, 10000)):
+    """An efficient engine idle in loop() on a 160 x 48 pseudo-terminal with
+    no windows and with 10,000: nothing changes, so neither should draw."""
+    unpin()
+    print()
+    print(f"Idle efficient scenes ({seconds:.0f} s each after {settle:.0f} s to settle); "
+          f"% of one core:")
+    print(f"  {GOALS['idle-windows']}; {resolution(seconds)}")
+    shares = {}
+    for count in counts:
+        run = compare.PtyRun(app_argv(["windows", str(count)]), compare.worker_env(), rows=ROWS,
+                             columns=COLUMNS)
+        try:
+            time.sleep(settle)
+            if not alive(run.proc.pid):
+                raise RuntimeError(f"{count} windows ended early")
+            r = sample({"program": run.proc.pid}, run.proc.pid, seconds)
+        finally:
+            run.proc.terminate()
+            run.finish(timeout=30)
+        shares[count] = r["program"]
+        print(f"  {count:>6} windows {r['program']:>8.2f}%{kb(r['bytes/s']):>12} written/s",
+              flush=True)
+    base = shares[counts[0]]
+    if base > 0:
+        print(f"  ratio {shares[counts[-1]] / base:.2f} x")
 
 
 def resolution(seconds):

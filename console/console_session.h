@@ -38,6 +38,7 @@ public:
     // Whether the screen was erased since the last call: whatever the
     // terminal showed before is gone.
     bool takeCleared() { return std::exchange(cleared_, false); }
+    bool clearPending() const { return cleared_; }
     void writeConsole(std::string_view bytes);
     int32_t measureGlyphWidth(std::string_view glyph);
 

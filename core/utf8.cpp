@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/frame_requests.h"
 #include "core/grapheme.h"
 #include "core/unicode_width.h"
 
@@ -67,7 +68,7 @@ void setWidthRule(WidthRule rule) {
     if (rule != WidthRule::Fixed && rule != WidthRule::Unicode) {
         throw std::invalid_argument("unknown width rule");
     }
-    widthRule.store(rule, std::memory_order_relaxed);
+    if (widthRule.exchange(rule, std::memory_order_relaxed) != rule) frame_requests::noteChange();
 }
 
 WidthRule getWidthRule() {
@@ -75,8 +76,11 @@ WidthRule getWidthRule() {
 }
 
 void setMeasuredGlyphWidths(int32_t radioWidth, int32_t arrowWidth) {
-    measuredRadioWidth.store(radioWidth, std::memory_order_relaxed);
-    measuredArrowWidth.store(arrowWidth, std::memory_order_relaxed);
+    const int32_t oldRadio = measuredRadioWidth.exchange(radioWidth, std::memory_order_relaxed);
+    const int32_t oldArrow = measuredArrowWidth.exchange(arrowWidth, std::memory_order_relaxed);
+    const bool differ = oldRadio != radioWidth || oldArrow != arrowWidth;
+    // Drawing reads these widths: a frame drawn with the old ones is stale.
+    if (differ) frame_requests::noteChange();
 }
 
 int32_t measuredRadioGlyphWidth() {

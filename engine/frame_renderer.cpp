@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/frame_requests.h"
 #include "core/theme.h"
 #include "engine/tui.h"
 #include "engine/tui_state.h"
@@ -50,10 +51,10 @@ void drawOverlay(Canvas& canvas, const Tui::State& st) {
 // one's drawing restores the outer canvas rather than leaving none.
 class CanvasLease {
 public:
-    CanvasLease(Tui::State& st, Canvas& canvas) : st_(st), previous_(st.canvas) {
-        st.canvas = &canvas;
+    CanvasLease(Tui::State& st, Canvas& canvas) : st_(st), previous_(st.frames.drawing) {
+        st.frames.drawing = &canvas;
     }
-    ~CanvasLease() { st_.canvas = previous_; }
+    ~CanvasLease() { st_.frames.drawing = previous_; }
     CanvasLease(const CanvasLease&) = delete;
     CanvasLease& operator=(const CanvasLease&) = delete;
 
@@ -62,24 +63,32 @@ private:
     Canvas* previous_;
 };
 
-}  // namespace
-
-FrameCanvas::FrameCanvas(Tui& tui) : tui_(tui) {
-    Tui::State& st = stateOf(tui);
-    const auto width = uint16_t(st.screenWidth);
-    const auto height = uint16_t(st.screenHeight);
-    if (st.spareCanvas && st.spareCanvas->width() == width && st.spareCanvas->height() == height) {
-        canvas_ = std::move(st.spareCanvas);
-        canvas_->clear();
+// A frame goes out through the embedding program's wait wrapper: on a slow
+// terminal the write blocks for as long as the terminal takes to drain, and
+// the program's other threads run meanwhile (the Python module lets the GIL
+// go). Only bytes already encoded are touched until the wrapper returns.
+void writeFrame(Tui::State& st, std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (st.waitWrapper) {
+        st.waitWrapper([&st, bytes] { st.session.writeConsole(bytes); });
     } else {
-        if (st.spareCanvas) st.spareCanvas.reset();  // the screen changed size
-        canvas_ = std::make_unique<Canvas>(width, height);
+        st.session.writeConsole(bytes);
     }
 }
 
+}  // namespace
+
+FrameCanvas::FrameCanvas(Tui& tui)
+    : tui_(tui),
+      canvas_(stateOf(tui).frames.takeBack(uint16_t(stateOf(tui).screenWidth),
+                                           uint16_t(stateOf(tui).screenHeight))) {}
+
 FrameCanvas::~FrameCanvas() {
-    Tui::State& st = stateOf(tui_);
-    if (!st.spareCanvas) st.spareCanvas = std::move(canvas_);
+    if (canvas_) stateOf(tui_).frames.giveBack(std::move(canvas_));
+}
+
+void FrameCanvas::present() {
+    stateOf(tui_).frames.present(std::move(canvas_));
 }
 
 void renderFrame(Tui& tui) {
@@ -88,23 +97,31 @@ void renderFrame(Tui& tui) {
     if (!st.options.efficient) {
         st.session.clearConsole(false);
         paintFrame(tui, canvas.get());
+        st.changesDrawn = frame_requests::changeCount();
         encodeFrame(tui, canvas.get(), 0, 0);
+        canvas.present();
         return;
     }
     paintFrame(tui, canvas.get());
+    // What changed while the widgets drew (a layout placing its children) is
+    // in this frame; the writing below lets other threads run, and what they
+    // change counts for the next one.
+    st.changesDrawn = frame_requests::changeCount();
     // The frame count and rate change every frame and do not make a frame
     // count as changed.
-    static const Rect overlayText(0, 0, kOverlayWidth, 3);
+    const Rect overlayText =
+        st.options.statisticsOverlay ? Rect(0, 0, kOverlayWidth, 3) : Rect(0, 0, 0, 0);
     std::string_view bytes;
     bool changed = true;
-    if (st.session.takeCleared() || !st.lastPresented) {
+    const Canvas* shown = st.frames.front();
+    if (st.session.takeCleared() || shown == nullptr) {
         bytes = st.encoder.encode(canvas.get(), 0, 0);
     } else {
-        bytes = st.encoder.encodeChanges(canvas.get(), *st.lastPresented, overlayText, changed);
+        bytes = st.encoder.encodeChanges(canvas.get(), *shown, overlayText, changed);
     }
-    if (!bytes.empty()) st.session.writeConsole(bytes);
+    writeFrame(st, bytes);
     st.frameChanged = changed;
-    canvas.swap(st.lastPresented);
+    canvas.present();
 }
 
 void paintFrame(Tui& tui, Canvas& canvas) {
@@ -117,14 +134,14 @@ void paintFrame(Tui& tui, Canvas& canvas) {
     if (desktop != Pixel().backgroundColor)
         canvas.fill(Rect(0, 0, int16_t(canvas.width()), int16_t(canvas.height())),
                     Pixel(Pixel().foregroundColor, desktop, Utf8Char(' ')));
-    drawOverlay(canvas, st);
+    if (st.options.statisticsOverlay) drawOverlay(canvas, st);
 
     st.scene.draw();
 }
 
 void encodeFrame(Tui& tui, const Canvas& canvas, int originX, int originY) {
     Tui::State& st = stateOf(tui);
-    st.session.writeConsole(st.encoder.encode(canvas, originX, originY));
+    writeFrame(st, st.encoder.encode(canvas, originX, originY));
 }
 
 }  // namespace vellum

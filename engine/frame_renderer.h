@@ -17,10 +17,10 @@ struct FrameStatistics {
     int64_t lastFpsTime = 0;  // wall-clock milliseconds
 };
 
-// The canvas for one frame: a blank canvas of the screen's size. Its storage
-// is the previous frame's when the size is unchanged and no other frame holds
-// it, since fresh memory every frame costs more than drawing the frame; it
-// goes back when the frame ends, also by an exception.
+// The canvas for one frame: a blank canvas of the screen's size, the engine's
+// back canvas when it is free (fresh memory every frame costs more than
+// drawing the frame). present() makes it the frame the screen shows; a frame
+// not presented (also one left by an exception) gives its canvas back.
 class FrameCanvas {
 public:
     explicit FrameCanvas(Tui& tui);
@@ -29,17 +29,16 @@ public:
     FrameCanvas& operator=(const FrameCanvas&) = delete;
 
     Canvas& get() { return *canvas_; }
-    // Trades the frame's canvas for another (the frame last presented).
-    void swap(std::unique_ptr<Canvas>& other) { canvas_.swap(other); }
+    void present();
 
 private:
     Tui& tui_;
     std::unique_ptr<Canvas> canvas_;
 };
 
-// One frame: a canvas of the screen's size, the statistics overlay, every
-// visible root widget from bottom to top, then the encoded frame written to
-// the console in one call. The canvas is the engine's only while it draws.
+// One frame: a canvas of the screen's size, the statistics overlay (unless
+// turned off), every visible root widget from bottom to top, then the encoded
+// frame written to the console in one call. The canvas is the engine's only while it draws.
 // An efficient engine writes only what differs from the frame the screen
 // shows (nothing when nothing does), and the whole frame after the screen was
 // erased or changed size.

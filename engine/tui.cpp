@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "console/input_reader.h"
+#include "core/frame_requests.h"
 #include "core/theme.h"
 #include "core/utf8.h"
 #include "engine/debug_terminal.h"
@@ -167,6 +168,7 @@ void paceEfficiently(Tui::State& st, bool active) {
     if (st.quietTurns >= kQuietTurnsBeforeIdle) {
         int64_t wait = kIdleWait;
         if (auto due = st.timers.nextDue()) wait = std::min(wait, *due - st.clock.steady());
+        if (st.frameDue) wait = std::min(wait, *st.frameDue - st.clock.steady());
         if (wait > 0) {
             blockingWait(st, [&st, wait] {
                 if (st.clock.wait) {
@@ -182,6 +184,39 @@ void paceEfficiently(Tui::State& st, bool active) {
         const int64_t wait = st.lastFrameTime + kFramePeriod - st.clock.now();
         if (wait > 0) sleepFor(st, wait);
     }
+    st.lastFrameTime = st.clock.now();
+}
+
+// Whether an efficient engine's turn without input, timers or a resize has
+// anything new to draw: a change noted or a frame asked for since the last
+// frame, a frame asked for in advance that is due, or a screen that was
+// erased or never drawn.
+bool frameWanted(Tui::State& st) {
+    if (frame_requests::takeRequest()) return true;
+    if (frame_requests::changeCount() != st.changesDrawn) return true;
+    if (st.frameDue && *st.frameDue <= st.clock.steady()) return true;
+    return st.session.clearPending() || st.frames.front() == nullptr;
+}
+
+// Draws and presents a frame. A request made while it is drawn (update()
+// from a draw, a blink's next toggle) is for the frame after this one.
+void drawFrame(Tui& tui, Tui::State& st) {
+    frame_requests::takeRequest();
+    frame_requests::takeDelay();
+    renderFrame(tui);
+    const int64_t delay = frame_requests::takeDelay();
+    st.frameDue = delay >= 0 ? std::optional<int64_t>(st.clock.steady() + delay) : std::nullopt;
+}
+
+// A turn after the terminal was given back still keeps its period (an
+// efficient engine its idle wait), so a loop waiting for quit() does not spin.
+void paceWithoutScreen(Tui::State& st) {
+    if (st.options.efficient) {
+        paceEfficiently(st, false);
+        return;
+    }
+    const int64_t wait = st.lastFrameTime + kFramePeriod - st.clock.now();
+    if (wait > 0) sleepFor(st, wait);
     st.lastFrameTime = st.clock.now();
 }
 
@@ -250,12 +285,15 @@ void Tui::init() {
         setColorDepthInForce(state_->encoder.colorDepth());
     }
     state_->terminalBackground.query(state_->session);
+    state_->released = false;
 }
 
 void Tui::deinit() {
+    State& st = *state_;
+    if (st.session.initialized()) st.released = true;
     // The reader goes first: it reads the terminal the restore hands back.
     stopReader();
-    state_->session.deinit();
+    st.session.deinit();
     Tui* self = this;
     // Only the engine in force gives the depth back: one never initialised
     // (or refused) leaves the running engine's alone.
@@ -307,6 +345,8 @@ void Tui::setSignalCheck(std::function<void()> check) {
     state_->signalCheck = std::move(check);
 }
 
+// The roots, their stacking and the focus (with its mark) are drawn: each
+// change of them notes one for an efficient engine's next turn.
 void Tui::pinRootWidget(Widget* widget) {
     state_->scene.pin(widget);
 }
@@ -341,6 +381,12 @@ void Tui::processEvents() {
     bool active = handleQueuedInput(*this, st);
     if (!st.timers.empty() && st.timers.runDue(st.clock.steady()) > 0) active = true;
 
+    if (st.released) {
+        // A callback gave the terminal back: the screen is the user's again.
+        paceWithoutScreen(st);
+        return;
+    }
+
     const int32_t oldWidth = st.screenWidth;
     const int32_t oldHeight = st.screenHeight;
     st.session.checkConsole(st.screenWidth, st.screenHeight,
@@ -352,16 +398,25 @@ void Tui::processEvents() {
         active = true;
         if (measuredBefore) st.resizeListeners.call(st.screenWidth, st.screenHeight);
     }
-    followScreen(st.scene.roots(), st.screenWidth, st.screenHeight);
-    keepRootWidgetsOnScreen(st.scene.roots(), st.screenWidth, st.screenHeight);
+    // A reply to the background query can switch an automatic theme.
     st.terminalBackground.query(st.session);
     if (st.terminalBackground.follow(*st.device)) active = true;
-    renderFrame(*this);
 
     if (st.options.efficient) {
+        if (active || frameWanted(st)) {
+            followScreen(st.scene.roots(), st.screenWidth, st.screenHeight);
+            keepRootWidgetsOnScreen(st.scene.roots(), st.screenWidth, st.screenHeight);
+            drawFrame(*this, st);
+        } else {
+            st.frameChanged = false;
+        }
         paceEfficiently(st, active || st.frameChanged);
         return;
     }
+    followScreen(st.scene.roots(), st.screenWidth, st.screenHeight);
+    keepRootWidgetsOnScreen(st.scene.roots(), st.screenWidth, st.screenHeight);
+    drawFrame(*this, st);
+
     // The timestamp is taken before the sleep, so a light frame alternates
     // between a full period of sleep and none.
     const int64_t now = st.clock.now();
@@ -378,7 +433,7 @@ void Tui::quit() {
 }
 
 Canvas* Tui::getCanvas() {
-    return state_->canvas;
+    return state_->frames.drawing;
 }
 
 Scene& Tui::scene() {

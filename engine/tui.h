@@ -40,6 +40,9 @@ struct TuiOptions {
     // say (Ctrl+Shift+letter, Ctrl+digit, Ctrl+Enter) with their modifiers;
     // deinit() and an abnormal exit give the terminal back as it was.
     bool extendedKeys = false;
+    // The frame counter, rate, pointer position, screen size and colour ramps
+    // in the top-left corner of every frame.
+    bool statisticsOverlay = true;
 };
 
 // The engine: one at a time. Owns the console session, the input reader and
@@ -145,7 +148,7 @@ public:
     void setBetweenTurns(std::function<void()> hook);
 
     // Runs each blocking wait of the engine (the pacing sleep, the idle
-    // wait) through `wrapper`, which calls the wait it is given: a program
+    // wait, writing a frame) through `wrapper`, which calls the wait it is given: a program
     // that embeds the engine lets its other threads run meanwhile (the Python
     // module releases the GIL) and takes back what it let go before the
     // wrapper returns.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/canvas.h"
 #include "engine/debug_terminal.h"
 #include "engine/engine_clock.h"
+#include "engine/frame_buffers.h"
 #include "engine/frame_renderer.h"
 #include "engine/input_decoder.h"
 #include "engine/terminal_background.h"
@@ -40,10 +42,8 @@ struct Tui::State {
 
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
-    // The canvas of the frame being drawn; owned by renderFrame while it runs.
-    Canvas* canvas = nullptr;
-    // The last frame's canvas, kept for the next frame of the same size.
-    std::unique_ptr<Canvas> spareCanvas;
+    // The frame the screen shows and the canvas the next one is drawn on.
+    FrameBuffers frames;
     // The roots, their stacking, the focus and what deleteWidgetLater
     // recorded (the engine owns no widget, so it never deletes one).
     Scene scene;
@@ -71,12 +71,18 @@ struct Tui::State {
     FrameEncoder encoder;
     EngineClock clock;
     bool started = false;  // the first turn sets the pacing and click timers
+    // The terminal was given back (deinit) and not taken again: turns go on
+    // running input, timers and callbacks, but nothing more is written.
+    bool released = false;
     int64_t lastFrameTime = 0;
 
-    // Efficient presenting: the frame the screen shows, and whether the last
-    // one changed anything outside the statistics overlay.
-    std::unique_ptr<Canvas> lastPresented;
+    // Whether the last frame changed anything outside the statistics overlay.
     bool frameChanged = false;
+    // An efficient engine draws a frame only when something may have
+    // changed: the change count read once the last frame was drawn, and when
+    // a frame asked for in advance is due (steady clock).
+    uint64_t changesDrawn = 0;
+    std::optional<int64_t> frameDue;
     // Turns in a row without input, timers, resize or a changed frame.
     int quietTurns = 0;
 

@@ -463,7 +463,7 @@ class Demo:
 def main():
     # Text as wide as the terminal draws it (accented letters, box drawing).
     vellum.setWidthRule(vellum.WidthRule.Unicode)
-    tui = vellum.Tui(efficient=True, debugWindow=False)
+    tui = vellum.Tui(efficient=True, debugWindow=False, statisticsOverlay=False)
     tui.init()
     try:
         demo = Demo(tui)

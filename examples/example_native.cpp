@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        Tui tui(TuiOptions{.efficient = true, .debugWindow = false});
+        Tui tui(TuiOptions{.efficient = true, .debugWindow = false, .statisticsOverlay = false});
         tui.init();
         demo::DemoWindows windows;
         windows.show();

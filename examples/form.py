@@ -15,7 +15,7 @@ PLANS = ["Free", "Pro", "Team"]
 def main() -> None:
     # Text as wide as the terminal draws it (accented letters, box drawing).
     vellum.setWidthRule(vellum.WidthRule.Unicode)
-    tui = vellum.Tui(efficient=True, debugWindow=False)
+    tui = vellum.Tui(efficient=True, debugWindow=False, statisticsOverlay=False)
     tui.init()
     try:
         keep = []  # the widgets live as long as their Python objects

@@ -12,7 +12,7 @@ from vellum import Color, Rect, Size, SizePolicy
 def main() -> None:
     # Text as wide as the terminal draws it (accented letters, box drawing).
     vellum.setWidthRule(vellum.WidthRule.Unicode)
-    tui = vellum.Tui(efficient=True, debugWindow=False)
+    tui = vellum.Tui(efficient=True, debugWindow=False, statisticsOverlay=False)
     tui.init()  # raw input, mouse reporting, alternate screen, hidden cursor
     try:
         window = vellum.Window()

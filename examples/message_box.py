@@ -33,7 +33,7 @@ def describe(index, buttons):
 def main() -> None:
     # Text as wide as the terminal draws it (accented letters, box drawing).
     vellum.setWidthRule(vellum.WidthRule.Unicode)
-    tui = vellum.Tui(efficient=True, debugWindow=False)
+    tui = vellum.Tui(efficient=True, debugWindow=False, statisticsOverlay=False)
     tui.init()
     try:
         window = vellum.Window()

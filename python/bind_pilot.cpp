@@ -63,7 +63,8 @@ struct PilotState {
 // read back from the bytes the engine wrote, through a terminal model.
 class PilotConsole {
 public:
-    PilotConsole(int width, int height, py::object stalled, ColorDepth colorDepth)
+    PilotConsole(int width, int height, py::object stalled, ColorDepth colorDepth,
+                 bool statisticsOverlay)
         : time_(std::make_shared<PilotState>()), screen_(width, height) {
         if (width < 1 || height < 1 || width > 1000 || height > 1000)
             throw py::value_error("the pilot's console is 1 to 1000 cells each way");
@@ -85,6 +86,7 @@ public:
         // every machine.
         TuiOptions options;
         options.colorDepth = colorDepth == ColorDepth::Auto ? ColorDepth::TrueColor : colorDepth;
+        options.statisticsOverlay = statisticsOverlay;
         Holder<Tui> tui(new Tui(std::move(device), std::move(clock), options));
         tui->setBetweenTurns(freeParkedBetweenTurns);
         engine_ = tui.get();
@@ -204,8 +206,9 @@ private:
 // Not part of the public names: vellum.testing builds on it.
 void registerPilot(py::module_& m) {
     py::class_<PilotConsole>(m, "_PilotConsole")
-        .def(py::init<int, int, py::object, ColorDepth>(), py::arg("width"), py::arg("height"),
-             py::arg("stalled"), py::arg("colorDepth"))
+        .def(py::init<int, int, py::object, ColorDepth, bool>(), py::arg("width"),
+             py::arg("height"), py::arg("stalled"), py::arg("colorDepth"),
+             py::arg("statisticsOverlay"))
         .def_property_readonly("tui", &PilotConsole::tui)
         .def("queue", &PilotConsole::queue, py::arg("bytes"))
         .def_property_readonly("pending", &PilotConsole::pending)

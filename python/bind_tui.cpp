@@ -11,27 +11,27 @@ namespace vellum::python {
 void registerTui(py::module_& m) {
     py::class_<Tui, Holder<Tui>>(m, "Tui", "Main TUI engine class (singleton)")
         // Both options default to the documented behaviour.
-        .def(py::init(
-                 [](bool efficient, bool debugWindow, ColorDepth colorDepth, bool extendedKeys) {
-                     Holder<Tui> tui(
-                         new Tui(TuiOptions{efficient, debugWindow, colorDepth, extendedKeys}));
-                     tui->setBetweenTurns(freeParkedBetweenTurns);
-                     // Other Python threads run while the engine sleeps or waits;
-                     // the GIL is back before the engine touches anything again.
-                     tui->setWaitWrapper([](const std::function<void()>& wait) {
-                         py::gil_scoped_release release;
-                         wait();
-                     });
-                     // Signal handlers (SIGINT's KeyboardInterrupt) run between
-                     // turns even when no Python code runs in a frame.
-                     tui->setSignalCheck([] {
-                         if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-                     });
-                     return tui;
-                 }),
+        .def(py::init([](bool efficient, bool debugWindow, ColorDepth colorDepth, bool extendedKeys,
+                         bool statisticsOverlay) {
+                 Holder<Tui> tui(new Tui(TuiOptions{efficient, debugWindow, colorDepth,
+                                                    extendedKeys, statisticsOverlay}));
+                 tui->setBetweenTurns(freeParkedBetweenTurns);
+                 // Other Python threads run while the engine sleeps or waits;
+                 // the GIL is back before the engine touches anything again.
+                 tui->setWaitWrapper([](const std::function<void()>& wait) {
+                     py::gil_scoped_release release;
+                     wait();
+                 });
+                 // Signal handlers (SIGINT's KeyboardInterrupt) run between
+                 // turns even when no Python code runs in a frame.
+                 tui->setSignalCheck([] {
+                     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+                 });
+                 return tui;
+             }),
              py::kw_only(), py::arg("efficient") = false, py::arg("debugWindow") = true,
              py::arg_v("colorDepth", ColorDepth::Auto, "ColorDepth.Auto"),
-             py::arg("extendedKeys") = false)
+             py::arg("extendedKeys") = false, py::arg("statisticsOverlay") = true)
         .def("getColorDepth", &Tui::getColorDepth,
              "The colour depth written to the console (never Auto)")
         .def_static("instance", &Tui::instance, py::return_value_policy::reference,

@@ -74,6 +74,8 @@ void registerWidget(py::module_& m) {
         .def("setEnabled", &Widget::setEnabled, py::arg("enabled"), EngineGuard(),
              "Enable or disable the widget: a disabled one takes no input and no focus")
         .def("isEnabled", &Widget::isEnabled, "Check whether the widget takes input")
+        .def("update", &Widget::update,
+             "Ask for the widget to be drawn again (from a draw: in the next frame)")
         .def("getVerticalSizePolicy", &Widget::getVerticalSizePolicy, EngineGuard(),
              "Get vertical size policy")
         .def("getHorizontalSizePolicy", &Widget::getHorizontalSizePolicy, EngineGuard(),

@@ -139,6 +139,7 @@ Size Button::sizeHint() const {
 }
 
 void Button::setMinimumSize(const Size& newMinSize) {
+    changed();
     minimumSizeOverride = newMinSize;
     Widget::setMinimumSize(newMinSize);
 }

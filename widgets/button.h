@@ -40,6 +40,7 @@ public:
     void setText(const std::string& newText) {
         text = newText;
         updateGeometry();
+        changed();
     }
     const std::string& getText() const { return text; }
     // The face and (if given) text colours, in place of the theme's; the

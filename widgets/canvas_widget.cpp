@@ -7,6 +7,7 @@
 namespace vellum {
 
 void CanvasWidget::setSize(int width, int height) {
+    changed();
     const auto w = static_cast<int16_t>(std::max<int16_t>(static_cast<int16_t>(width), 0));
     const auto h = static_cast<int16_t>(std::max<int16_t>(static_cast<int16_t>(height), 0));
     const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
@@ -26,6 +27,7 @@ long CanvasWidget::indexOf_(int x, int y) const {
 }
 
 void CanvasWidget::setPixel(int x, int y, const Pixel& pixel) {
+    changed();
     const long i = indexOf_(x, y);
     if (i < 0) return;
     pixels[i] = pixel;
@@ -33,11 +35,13 @@ void CanvasWidget::setPixel(int x, int y, const Pixel& pixel) {
 }
 
 void CanvasWidget::clearPixel(int x, int y) {
+    changed();
     const long i = indexOf_(x, y);
     if (i >= 0) setMask[i] = false;
 }
 
 void CanvasWidget::clear() {
+    changed();
     std::fill(setMask.begin(), setMask.end(), false);
 }
 

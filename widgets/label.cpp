@@ -46,6 +46,7 @@ int32_t wrappedRows(std::string_view line, int32_t width) {
 }  // namespace
 
 void Label::setText(const std::string& newText) {
+    changed();
     text = newText;
     measuredFor_ = SIZE_MAX;
     updateGeometry();
@@ -53,6 +54,7 @@ void Label::setText(const std::string& newText) {
 }
 
 void Label::appendText(std::string_view more) {
+    changed();
     if (measuredFor_ != text.size() || measuredRule_ != getWidthRule()) {
         measuredEnd_ = 0;
         measuredRows_ = 0;
@@ -83,16 +85,19 @@ void Label::appendText(std::string_view more) {
 }
 
 void Label::setTextBackgroundColor(const Color& color) {
+    changed();
     textBackgroundColor = color;
     hasTextBackground = true;
 }
 
 void Label::setWordWrap(bool enable) {
+    changed();
     wordWrap = enable;
     if (autoResize) resizeToContent();
 }
 
 void Label::setAutoResize(bool enable) {
+    changed();
     autoResize = enable;
     if (enable) resizeToContent();
 }
@@ -108,6 +113,7 @@ Size Label::sizeHint() const {
 }
 
 void Label::resizeToContent() {
+    changed();
     sizedRule_ = getWidthRule();
     const Size s = getMinimumSize();
     const Rect g = geometry();

@@ -35,14 +35,24 @@ public:
     void setTextColor(const Color& color) {
         textColor = color;
         ownTextColor = true;
+        changed();
     }
     // The theme's part the text takes until setTextColor.
-    void setThemeTextColor(ThemeSlot slot) { textSlot = slot; }
+    void setThemeTextColor(ThemeSlot slot) {
+        textSlot = slot;
+        changed();
+    }
     void setTextBackgroundColor(const Color& color);
-    void disableTextBackgroundColor() { hasTextBackground = false; }
+    void disableTextBackgroundColor() {
+        hasTextBackground = false;
+        changed();
+    }
     void setWordWrap(bool enable);
     void setAutoResize(bool enable);
-    void alignTextToRowCenter(bool enable) { alignCenter = enable; }
+    void alignTextToRowCenter(bool enable) {
+        alignCenter = enable;
+        changed();
+    }
     void resizeToContent();
 
 protected:

@@ -83,6 +83,7 @@ std::string LineTextInput::getText() const {
 }
 
 void LineTextInput::setText(const std::string& newText) {
+    changed();
     std::vector<Utf8Char> converted = getUtf8Chars(newText);
     if (converted == chars) return;
     chars = std::move(converted);
@@ -214,12 +215,14 @@ int LineTextInput::getCursorPosition() const {
 }
 
 void LineTextInput::setCursorPosition(int position) {
+    changed();
     cursor = std::clamp(position, 0, static_cast<int>(chars.size()));
     restartBlink_();
     ensureCursorVisible();
 }
 
 void LineTextInput::pasteText(std::string_view text) {
+    changed();
     LifeGuard guard(*this);
     if (cursor > int(chars.size())) cursor = int(chars.size());
     // Built apart and inserted once: the cost is the size of the paste, not
@@ -308,6 +311,10 @@ void LineTextInput::draw() {
             cursorShown = !cursorShown;
             lastBlinkToggle = now;
         }
+        // The next toggle needs a frame even when nothing else changes.
+        const auto untilToggle = lastBlinkToggle + kBlinkPeriod - now;
+        frame_requests::requestFrameIn(
+            std::chrono::ceil<std::chrono::milliseconds>(untilToggle).count());
     } else {
         cursorShown = false;
         lastBlinkToggle = now - kLongAgo;

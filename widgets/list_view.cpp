@@ -80,6 +80,7 @@ void ListView::activate_() {
 }
 
 int32_t ListView::addItem(const std::string& text) {
+    changed();
     if (items_.size() >= size_t(INT32_MAX)) throw std::length_error("too many items");
     items_.push_back(text);
     if (!itemColors_.empty()) itemColors_.emplace_back();
@@ -87,6 +88,7 @@ int32_t ListView::addItem(const std::string& text) {
 }
 
 void ListView::insertItem(int32_t index, const std::string& text) {
+    changed();
     if (index < 0 || index > getItemCount()) throw std::out_of_range(kOutOfRange);
     if (items_.size() >= size_t(INT32_MAX)) throw std::length_error("too many items");
     items_.insert(items_.begin() + index, text);
@@ -99,6 +101,7 @@ void ListView::insertItem(int32_t index, const std::string& text) {
 }
 
 void ListView::removeItem(int32_t index) {
+    changed();
     if (index < 0 || index >= getItemCount()) throw std::out_of_range(kOutOfRange);
     items_.erase(items_.begin() + index);
     if (!itemColors_.empty()) itemColors_.erase(itemColors_.begin() + index);
@@ -114,6 +117,7 @@ void ListView::removeItem(int32_t index) {
 
 void ListView::setItems(std::vector<std::string> items) {
     updateGeometry();
+    changed();
     if (items.size() > size_t(INT32_MAX)) throw std::length_error("too many items");
     items_ = std::move(items);
     itemColors_.clear();
@@ -139,6 +143,7 @@ void ListView::setItemColor(int32_t index, std::optional<Color> text,
 }
 
 void ListView::clear() {
+    changed();
     setItems({});
 }
 
@@ -154,6 +159,7 @@ void ListView::scrollBy_(int32_t rows) {
 }
 
 void ListView::setSelectedIndex(int32_t index) {
+    changed();
     if (index < -1 || index >= getItemCount()) throw std::out_of_range(kOutOfRange);
     if (index == -1) {
         if (selected_ == -1) return;

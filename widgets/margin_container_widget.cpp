@@ -4,6 +4,7 @@ namespace vellum {
 
 void MarginContainerWidget::setMargin(int16_t top_, int16_t right_, int16_t bottom_,
                                       int16_t left_) {
+    changed();
     top = top_;
     right = right_;
     bottom = bottom_;

@@ -3,16 +3,19 @@
 namespace vellum {
 
 void MaximizeContainerWidget::setMaximize(bool width, bool height) {
+    changed();
     maximizeWidth = width;
     maximizeHeight = height;
 }
 
 void MaximizeContainerWidget::setWidth(int16_t width) {
+    changed();
     const Rect g = geometry();
     setGeometry(Rect(g.x, g.y, width, g.height));
 }
 
 void MaximizeContainerWidget::setHeight(int16_t height) {
+    changed();
     const Rect g = geometry();
     setGeometry(Rect(g.x, g.y, g.width, height));
 }

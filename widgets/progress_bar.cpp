@@ -36,6 +36,7 @@ Size ProgressBar::sizeHint() const {
 }
 
 void ProgressBar::setRange(int64_t minimum, int64_t maximum) {
+    changed();
     if (minimum > maximum) throw std::invalid_argument("minimum must not be greater than maximum");
     minimum_ = minimum;
     maximum_ = maximum;
@@ -43,6 +44,7 @@ void ProgressBar::setRange(int64_t minimum, int64_t maximum) {
 }
 
 void ProgressBar::setValue(int64_t value) {
+    changed();
     value_ = std::clamp(value, minimum_, maximum_);
 }
 

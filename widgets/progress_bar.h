@@ -34,6 +34,7 @@ public:
     void setFormat(const std::string& format) {
         format_ = format;
         updateGeometry();
+        changed();
     }
     const std::string& getFormat() const { return format_; }
     // The filled part's and the text's colours, in place of the theme's

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/frame_requests.h"
 #include "widgets/radio_button.h"
 
 namespace vellum {
@@ -19,6 +20,7 @@ RadioButtonGroup::~RadioButtonGroup() {
 }
 
 void RadioButtonGroup::addButton(RadioButton* button, int id) {
+    frame_requests::noteChange();
     if (button == nullptr) return;
     std::weak_ptr<RadioButtonGroup*> weakSelf = self_;
     std::function<void(bool)> onChecked = [weakSelf, button](bool nowChecked) {
@@ -50,6 +52,7 @@ void RadioButtonGroup::uncheckOthers_(RadioButton* checkedButton) {
 }
 
 void RadioButtonGroup::removeButton(RadioButton* button) {
+    frame_requests::noteChange();
     auto it = std::find(buttons.begin(), buttons.end(), button);
     if (it != buttons.end()) buttons.erase(it);
     buttonIds.erase(button);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/canvas.h"
+#include "core/frame_requests.h"
 #include "core/theme.h"
 #include "widgets/focus_order.h"
 #include "widgets/scroll_widget.h"
@@ -148,10 +149,12 @@ bool Scene::isPinned(const Widget* widget) const {
 
 void Scene::pin(Widget* widget) {
     if (widget != nullptr && !isPinned(widget)) pinned_.push_back(widget);
+    frame_requests::noteChange();
 }
 
 void Scene::unpin(Widget* widget) {
     eraseAll(pinned_, widget);
+    frame_requests::noteChange();
 }
 
 void Scene::beginModal(Widget* root) {
@@ -253,8 +256,11 @@ void Scene::setFocus(Widget* widget, bool marked, bool raiseRoot) {
     ++focusRequests_;
     if (widget != nullptr && !widget->isEnabled()) return;
     Widget* before = focused_;
+    const bool markedBefore = marked_;
     focused_ = widget;
     marked_ = marked && widget != nullptr;
+    // The focus and its mark are drawn.
+    if (before != widget || markedBefore != marked_) frame_requests::noteChange();
     if (before == widget) return;
     Widget::LifeGuard old(before);
     Widget::LifeGuard now(widget);
@@ -343,6 +349,7 @@ void Scene::forget(Widget* widget) {
     eraseAll(modals_, widget);
     if (listedSomewhere) Widget::treeChanged();
     if (focused_ == widget) {
+        frame_requests::noteChange();
         Widget* next = marked_ ? nextInFocusOrder(widget, true, widget) : nullptr;
         focused_ = next != widget ? next : nullptr;
         marked_ = focused_ != nullptr;

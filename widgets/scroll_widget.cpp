@@ -96,18 +96,21 @@ int ScrollWidget::contentHeight_() const {
 }
 
 void ScrollWidget::setScrollable(bool vertical, bool horizontal) {
+    changed();
     verticalScrollable = vertical;
     horizontalScrollable = horizontal;
     clampOffsets();
 }
 
 void ScrollWidget::setOffsets(int newVerticalOffset, int newHorizontalOffset) {
+    changed();
     verticalOffset = newVerticalOffset;
     horizontalOffset = newHorizontalOffset;
     clampOffsets();
 }
 
 void ScrollWidget::scrollToBottom() {
+    changed();
     verticalOffset = contentHeight_();
     clampOffsets();
 }

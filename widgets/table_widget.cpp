@@ -19,6 +19,7 @@ void TableWidget::draw() {
 }
 
 void TableWidget::setSize(int newRows, int newCols) {
+    changed();
     rows = newRows;
     cols = newCols;
     // A negative count fails here with std::length_error and keeps the old grid.
@@ -28,6 +29,7 @@ void TableWidget::setSize(int newRows, int newCols) {
 }
 
 void TableWidget::setCell(int row, int col, const std::string& text) {
+    changed();
     if (row < 0 || row >= rows || col < 0 || col >= cols)
         throw std::out_of_range("TableWidget::setCell: row or col out of range");
     // Measure first: text that is not UTF-8 is refused before it can enter the

@@ -35,6 +35,7 @@ void TerminalWindow::fitViewToWindow_() {
 }
 
 void TerminalWindow::write(std::string_view text) {
+    changed();
     outputText.append(text);
     lineFeeds_ += size_t(std::count(text.begin(), text.end(), '\n'));
     if (lineFeeds_ + 1 > size_t(scrollbackLimit_)) {
@@ -48,6 +49,7 @@ void TerminalWindow::write(std::string_view text) {
 }
 
 void TerminalWindow::setScrollbackLimit(int32_t lines) {
+    changed();
     if (lines < 1 || lines > kMaxScrollbackLines)
         throw std::invalid_argument("scroll-back limit must be between 1 and 32767 rows");
     scrollbackLimit_ = lines;

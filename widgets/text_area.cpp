@@ -100,6 +100,7 @@ std::string TextArea::getText() const {
 }
 
 void TextArea::setText(const std::string& text) {
+    changed();
     auto lines = splitLines(text);
     if (lines == lines_) return;
     lines_ = std::move(lines);
@@ -112,6 +113,7 @@ void TextArea::setText(const std::string& text) {
 }
 
 void TextArea::insertText(const std::string& text) {
+    changed();
     auto pieces = splitLines(text);
     if (pieces.size() == 1 && pieces[0].empty()) return;
     std::vector<Utf8Char>& current = lines_[size_t(line_)];
@@ -131,6 +133,7 @@ void TextArea::insertText(const std::string& text) {
 }
 
 void TextArea::pasteText(std::string_view text) {
+    changed();
     std::string clean;
     clean.reserve(text.size());
     Utf8Assembler assembler;
@@ -157,12 +160,14 @@ void TextArea::pasteText(std::string_view text) {
 }
 
 void TextArea::setWordWrap(bool wrap) {
+    changed();
     wordWrap_ = wrap;
     leftColumn_ = 0;
     keepCursorInView_();
 }
 
 void TextArea::setCursorPosition(int32_t line, int32_t column) {
+    changed();
     line_ = std::clamp(line, 0, getLineCount() - 1);
     column_ = std::clamp(column, 0, int32_t(lines_[size_t(line_)].size()));
     goalX_ = -1;

@@ -19,6 +19,7 @@ ToggleWidget::ToggleWidget(std::string text_, Widget* parent)
 void ToggleWidget::setChecked(bool newChecked) {
     if (newChecked == checked) return;
     checked = newChecked;
+    changed();
     checkedListeners.call(newChecked);
 }
 

@@ -100,6 +100,7 @@ Widget::Widget(Widget* parent) {
 }
 
 Widget::~Widget() {
+    changed();
     for (LifeGuard* guard = guards_; guard != nullptr; guard = guard->next_) {
         guard->widget_ = nullptr;
     }
@@ -131,7 +132,9 @@ int libraryPlacingDepth = 0;
 
 // A change to a widget's children or content size reaches every layout above
 // it: each one's own content size may change with it.
+// Every change that makes layouts arrange again changes what is drawn too.
 void markPendingUpwards(Widget* widget) {
+    frame_requests::noteChange();
     for (int depth = 0; widget != nullptr && depth <= kMaxTreeDepth; ++depth) {
         widget->markLayoutPending();
         widget = widget->getParent();
@@ -187,6 +190,8 @@ uint64_t Widget::treeGeneration() {
 
 void Widget::treeChanged() {
     generation.fetch_add(1, std::memory_order_relaxed);
+    // What moves a hit moves what is drawn too.
+    frame_requests::noteChange();
 }
 
 void Widget::setEnabled(bool enabled) {
@@ -269,6 +274,7 @@ void Widget::setGeometry(const Rect& newGeometry) {
         sizeChosen_ = true;
         if (!(newGeometry == geometryRect)) markPendingUpwards(parent);
     }
+    if (!(newGeometry == geometryRect)) changed();
     geometryRect = newGeometry;
     treeChanged();
 }
@@ -351,6 +357,7 @@ EventProcessResult Widget::keyboardEvent(const KeyboardEvent& event) {
 }
 
 void Widget::hide() {
+    changed();
     // While still shown, so the focus can move on from its place in the
     // order; the focus anywhere inside goes as the widget's own would.
     WidgetHost* host = WidgetHost::current();
@@ -377,6 +384,7 @@ Size Widget::getMinimumSize() const {
 }
 
 void Widget::setMinimumSize(const Size& newMinSize) {
+    changed();
     minimumSize = newMinSize;
     markPendingUpwards(parent);
 }
@@ -416,6 +424,7 @@ void Widget::setStretch(int32_t weight) {
 }
 
 void Widget::setFillScreen(bool fill) {
+    changed();
     screenPlacement_ = fill ? ScreenPlacement::Fill : ScreenPlacement::Free;
 }
 
@@ -437,6 +446,7 @@ void Widget::setHorizontalSizePolicy(SizePolicy policy) {
 }
 
 void Widget::setParent(Widget* newParent) {
+    changed();
     for (const Widget* w = newParent; w != nullptr; w = w->parent) {
         if (w == this) throw std::invalid_argument(kCycle);
     }
@@ -459,6 +469,7 @@ void Widget::setParent(Widget* newParent) {
 }
 
 void Widget::addChild(Widget* child) {
+    changed();
     if (child == nullptr || contains(children, child)) return;
     if (child->closesCycleUnder(this)) throw std::invalid_argument(kCycle);
     child->attachTo(this);
@@ -470,17 +481,20 @@ bool Widget::stillLists(const Widget* child, uint64_t version) const {
 }
 
 void Widget::removeChild(Widget* child) {
+    changed();
     if (child != nullptr) child->detachFrom(this);
     treeChanged();
 }
 
 void Widget::setBackgroundColor(const Color& color) {
+    changed();
     background = color;
     hasBackground = true;
     backgroundDisabled = false;
 }
 
 void Widget::disableBackgroundColor() {
+    changed();
     hasBackground = false;
     backgroundDisabled = true;
 }
@@ -490,6 +504,7 @@ void Widget::deleteLater() {
 }
 
 void Widget::show() {
+    changed();
     if (parent != nullptr && !contains(parent->children, this) && closesCycleUnder(parent)) {
         throw std::invalid_argument(kCycle);
     }

@@ -11,6 +11,7 @@
 
 #include "core/color.h"
 #include "core/events.h"
+#include "core/frame_requests.h"
 #include "core/rect.h"
 #include "core/size.h"
 #include "core/theme.h"
@@ -76,7 +77,10 @@ public:
     void setVerticalSizePolicy(SizePolicy policy);
     void setHorizontalSizePolicy(SizePolicy policy);
     // Whether Tab and Shift+Tab stop at this widget. Clicks focus any widget.
-    void setFocusable(bool newFocusable) { focusable = newFocusable; }
+    void setFocusable(bool newFocusable) {
+        focusable = newFocusable;
+        changed();
+    }
     bool isFocusable() const { return focusable; }
     // A disabled widget (and what it holds) takes no input: no clicks, no
     // keys, no focus, no place in the Tab order. The classic look does not
@@ -113,6 +117,11 @@ public:
     // Called right after a widget drew: in themes that fade disabled
     // widgets, fades it when it is the outermost disabled one.
     static void fadeIfDisabled(Widget& widget);
+
+    // Asks for the widget to be drawn again: for what its setters cannot
+    // know about (a draw override showing state of its own). Called while a
+    // frame is being drawn, it asks for the next frame.
+    void update() { frame_requests::requestFrame(); }
 
     // Tells the layouts above that sizeHint's answer may have changed: they
     // arrange again at their next draw.
@@ -178,6 +187,9 @@ public:
     static uint64_t cycleCheckVisits();
 
 protected:
+    // Every setter calls this: what a frame shows may have changed.
+    static void changed() noexcept { frame_requests::noteChange(); }
+
     Widget* parent = nullptr;
     std::vector<Widget*> children;
     Rect geometryRect;

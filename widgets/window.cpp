@@ -33,17 +33,20 @@ Window::Window(Widget* parent) : Widget(parent) {
 Window::~Window() = default;
 
 void Window::setTitleColor(const Color& fgColor, const Color& bgColor) {
+    changed();
     titleFgColor = fgColor;
     titleBgColor = bgColor;
     ownTitleColors = true;
 }
 
 void Window::maximizeWindow() {
+    changed();
     restoreGeometry = geometry();
     maximized = true;
 }
 
 void Window::unmaximizeWindow() {
+    changed();
     maximized = false;
     setGeometry(restoreGeometry);
 }
@@ -270,6 +273,7 @@ EventProcessResult Window::mouseEvent(const MouseEvent& event) {
 }
 
 void Window::resizeByHandle(WindowResizeHandle* handle, const MouseEvent& event) {
+    changed();
     if (event.eventType != MouseEventType::Drag) return;
     int index = -1;
     for (int i = 0; i < 5; ++i) {

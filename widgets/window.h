@@ -36,7 +36,10 @@ public:
     // The client area's shown children (the handles aside) and the title bar.
     Size sizeHint() const override;
 
-    void setTitle(const std::string& newTitle) { title = newTitle; }
+    void setTitle(const std::string& newTitle) {
+        title = newTitle;
+        changed();
+    }
     void setTitleColor(const Color& fgColor, const Color& bgColor);
     // A border around the client area below the title bar; until set, the
     // theme's choice (none in the classic theme, Single in the modern ones).

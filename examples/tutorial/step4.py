@@ -105,7 +105,7 @@ class TodoApp:
 
 def main() -> None:
     vellum.setWidthRule(vellum.WidthRule.Unicode)
-    tui = vellum.Tui(efficient=True, debugWindow=False)
+    tui = vellum.Tui(efficient=True, debugWindow=False, statisticsOverlay=False)
     tui.init()
     try:
         app = TodoApp(tui, ["Buy milk", "Write the report", "Call the plumber"])

@@ -991,6 +991,9 @@ class Widget:
     def unbind(self, id: typing.SupportsInt | typing.SupportsIndex) -> bool:
         """
         Remove a key binding of this widget; False when there is none with that id
+    def update(self) -> None:
+        """
+        Ask for the widget to be drawn again (from a draw: in the next frame)
         """
     def updateGeometry(self) -> None:
         """
@@ -2074,7 +2077,7 @@ class Tui:
         """
         Get the singleton Tui instance
         """
-    def __init__(self, *, efficient: bool = False, debugWindow: bool = True, colorDepth: ColorDepth = ..., extendedKeys: bool = False) -> None:
+    def __init__(self, *, efficient: bool = False, debugWindow: bool = True, colorDepth: ColorDepth = ..., extendedKeys: bool = False, statisticsOverlay: bool = True) -> None:
         ...
     def addRootWidget(self, widget: Widget | None) -> None:
         """

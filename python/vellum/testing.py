@@ -21,8 +21,9 @@ block turns run, one action each, as a person acts once per frame. A message
 box (or any loop the program runs) opened by one action takes the next
 actions in its own turns, so what answers it is queued in the same batch.
 
-Time is a test clock that starts at 0 and moves only with `advance`: the
-statistics overlay, double clicks and the text cursor's blink all read it, so
+The engine draws no statistics overlay unless the pilot is made with
+`statisticsOverlay=True`. Time is a test clock that starts at 0 and moves only
+with `advance`: the statistics overlay, double clicks and the text cursor's blink all read it, so
 the same test draws the same screens. Two clicks with no `advance` between
 them are a double click, as they would be for a very quick hand.
 
@@ -185,13 +186,17 @@ class Pilot:
     """Runs a Vellum application on an in-memory console and drives it."""
 
     def __init__(self, width: int = 80, height: int = 24, *,
-                 colorDepth: vellum.ColorDepth = vellum.ColorDepth.TrueColor) -> None:
+                 colorDepth: vellum.ColorDepth = vellum.ColorDepth.TrueColor,
+                 statisticsOverlay: bool = False) -> None:
         if not isinstance(colorDepth, vellum.ColorDepth):
             raise TypeError("colorDepth is a vellum.ColorDepth")
         self._width, self._height = width, height
         # Never read from the environment, so a snapshot is the same on every
         # machine; Auto is taken as TrueColor.
         self._color_depth = colorDepth
+        # Without the overlay the screen holds only the application, so a
+        # snapshot does not change with the number of turns taken.
+        self._overlay = bool(statisticsOverlay)
         self._console: Any = None
         self._batching = 0
 
@@ -204,7 +209,7 @@ class Pilot:
         # current. Collected now, it goes before this pilot's engine exists.
         gc.collect()
         self._console = _vellum._PilotConsole(self._width, self._height, PilotStalled,
-                                              self._color_depth)
+                                              self._color_depth, self._overlay)
         return self
 
     def __exit__(self, *exc: object) -> None:

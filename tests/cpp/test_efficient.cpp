@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -10,11 +11,14 @@
 
 #include "console/frame_encoder.h"
 #include "console/input_queue.h"
+#include "core/utf8.h"
 #include "engine/tui.h"
 #include "engine/tui_probe.h"
 #include "support/screen_harness.h"
+#include "widgets/line_text_input.h"
 #include "widgets/painter.h"
 #include "widgets/widget.h"
+#include "widgets/window.h"
 
 namespace vellum {
 namespace {
@@ -35,6 +39,11 @@ public:
         Painter painter(*this);
         const Rect g = geometry();
         painter.drawText(Rect(0, 0, g.width, g.height), text, fg);
+    }
+    // A setter, as every widget's: the change asks for a frame.
+    void setText(std::string newText) {
+        text = std::move(newText);
+        changed();
     }
     std::string text;
     Color fg;
@@ -63,6 +72,9 @@ std::vector<Rows> runScene(bool efficientEngine, unsigned seed, int frames) {
     constexpr int16_t kH = 14;
     ScreenHarness::Options options;
     options.engine.efficient = efficientEngine;
+    // An efficient engine skips the turns that change nothing, so its frame
+    // counter would differ; the comparison is of the application alone.
+    options.engine.statisticsOverlay = false;
     ScreenHarness h(kW, kH, options);
     std::mt19937 random(seed);
     auto pick = [&](int n) { return int(random() % unsigned(n)); };
@@ -105,9 +117,11 @@ std::vector<Rows> runScene(bool efficientEngine, unsigned seed, int frames) {
                     while (!p.text.empty() && (p.text.back() & 0xC0) == 0x80) p.text.pop_back();
                     if (!p.text.empty()) p.text.pop_back();
                     p.text += pieces[size_t(pick(int(pieces.size())))];
+                    p.update();  // state of its own drawing, not a setter's
                     break;
                 case 3:
                     p.fg = palette[size_t(pick(int(palette.size())))];
+                    p.update();
                     break;
                 case 4:
                     if (p.isVisible()) {
@@ -176,19 +190,19 @@ TEST(EfficientPresenting, AnEqualFrameWritesNothing) {
 TEST(EfficientPresenting, OneWriteHoldsOnlyTheChangedCells) {
     CoveredScreen s;
     size_t before = s.writes().size();
-    s.text.text = "abcDefghij";
+    s.text.setText("abcDefghij");
     s.h.pump();
     ASSERT_EQ(s.writes().size(), before + 1);
     EXPECT_EQ(s.writes().back(), "\x1b[5;6H" + kTextColours + "D");
 
     // Two changes three cells apart: the cells between are written again,
     // which is shorter than moving over them.
-    s.text.text = "abcdXfgYij";
+    s.text.setText("abcdXfgYij");
     s.h.pump();
     EXPECT_EQ(s.writes().back(), "\x1b[5;6H" + kTextColours + "dXfgY");
 
     // Further apart: the cursor moves over the unchanged cells.
-    s.text.text = "AbcdXfgYiJ";
+    s.text.setText("AbcdXfgYiJ");
     s.h.pump();
     EXPECT_EQ(s.writes().back(), "\x1b[5;3H" + kTextColours + "A\x1b[8CJ");
     EXPECT_EQ(s.h.region(2, 4, 10, 1), (Rows{"AbcdXfgYiJ"}));
@@ -197,18 +211,18 @@ TEST(EfficientPresenting, OneWriteHoldsOnlyTheChangedCells) {
 TEST(EfficientPresenting, AWideCharacterAndWhatItCoversAreWrittenTogether) {
     CoveredScreen s;
     // A wide character over two narrow cells, then back.
-    s.text.text = "abc中fghij";
+    s.text.setText("abc中fghij");
     s.h.pump();
     EXPECT_EQ(s.writes().back(), "\x1b[5;6H" + kTextColours + "中");
     EXPECT_EQ(s.h.region(2, 4, 10, 1), (Rows{"abc中fghij"}));
-    s.text.text = "abcdefghij";
+    s.text.setText("abcdefghij");
     s.h.pump();
     EXPECT_EQ(s.h.region(2, 4, 10, 1), (Rows{"abcdefghij"}));
 }
 
 TEST(EfficientPresenting, AWideCharacterIsWrittenAgainWhenItsRightHalfIsCoveredOrUncovered) {
     CoveredScreen s;
-    s.text.text = "中";
+    s.text.setText("中");
     s.h.pump();
     Patch cover;
     cover.setGeometry(Rect(3, 4, 1, 1));
@@ -305,6 +319,7 @@ TEST(EfficientPacing, QuietTurnsWaitLongerUntilInputOrATimer) {
     EXPECT_EQ(h.sleeps().size(), busy + 1);
     // A change on screen counts the same.
     field.text = "y";
+    field.update();
     h.pump();
     EXPECT_EQ(h.sleeps().size(), busy + 2);
     for (int i = 0; i < 3; ++i) h.pump();
@@ -337,6 +352,146 @@ TEST(EfficientPacing, TheQueueWaitEndsForInputAndForAWakeUp) {
     // A wake-up before the wait ends the next wait.
     queue.wake();
     queue.waitFor(60'000);
+}
+
+// An efficient engine on a screen of 1,000 windows, past its first frames,
+// counting the frames it draws.
+struct IdleScene {
+    IdleScene() : h(60, 20, efficient()) {
+        for (int i = 0; i < 1000; ++i) {
+            windows.push_back(std::make_unique<Window>());
+            windows.back()->setGeometry(Rect(int16_t(i % 50), int16_t(i % 15), 10, 5));
+            windows.back()->show();
+        }
+        patch.setGeometry(Rect(2, 17, 10, 1));
+        patch.text = "idle";
+        patch.show();
+        settle();
+    }
+    int frames() { return TuiProbe::state(h.tui()).statistics.frameCount; }
+    // Frames drawn in `turns` turns, the clock moved on `step` ms each turn.
+    int framesIn(int turns, int64_t step = 0) {
+        const int before = frames();
+        for (int i = 0; i < turns; ++i) {
+            h.advanceClock(step);
+            h.pump();
+        }
+        return frames() - before;
+    }
+    // Past the clearing frames that follow the first measurement or a resize.
+    void settle() { framesIn(10); }
+
+    ScreenHarness h;
+    std::vector<std::unique_ptr<Window>> windows;
+    Patch patch;
+};
+
+TEST(EfficientFrames, AnIdleEngineDrawsNoFrameUntilSomethingMayHaveChanged) {
+    struct Case {
+        const char* what;
+        std::function<void(IdleScene&)> act;
+    };
+    const std::vector<Case> cases = {
+        {"a key", [](IdleScene& s) { s.h.key('A', 'a'); }},
+        {"the pointer moving", [](IdleScene& s) { s.h.move(30, 10); }},
+        {"a timer",
+         [](IdleScene& s) {
+             s.h.tui().callLater(30, [] {});
+             s.h.advanceClock(30);
+         }},
+        {"a resize", [](IdleScene& s) { s.h.device().setWindow(58, 20); }},
+        {"update()", [](IdleScene& s) { s.patch.update(); }},
+        {"a setter", [](IdleScene& s) { s.windows[3]->setTitle("new"); }},
+        {"a geometry", [](IdleScene& s) { s.windows[999]->setGeometry(Rect(1, 1, 8, 4)); }},
+        {"hide", [](IdleScene& s) { s.windows[999]->hide(); }},
+        {"the focus", [](IdleScene& s) { s.h.tui().focusWidget(s.windows[5].get()); }},
+        {"the stacking", [](IdleScene& s) { s.h.tui().raiseRootWidget(s.windows[0].get()); }},
+        {"a destroyed widget", [](IdleScene& s) { s.windows.pop_back(); }},
+        {"the width rule", [](IdleScene&) { setWidthRule(WidthRule::Unicode); }},
+    };
+    for (const Case& c : cases) {
+        IdleScene s;
+        // Two seconds of idleness: no frame, not one byte written.
+        s.h.device().clearRecords();
+        EXPECT_EQ(s.framesIn(20, 100), 0) << c.what;
+        EXPECT_TRUE(s.h.device().writes().empty()) << c.what;
+        c.act(s);
+        EXPECT_EQ(s.framesIn(1), 1) << c.what;
+        s.settle();
+        EXPECT_EQ(s.framesIn(20, 100), 0) << c.what;
+        setWidthRule(WidthRule::Fixed);
+    }
+}
+
+// Draws itself again `again` more times by asking from inside its draw.
+class Animation : public Patch {
+public:
+    void draw() override {
+        ++draws;
+        Patch::draw();
+        if (again > 0) {
+            --again;
+            update();
+        }
+    }
+    int draws = 0;
+    int again = 0;
+};
+
+TEST(EfficientFrames, UpdateFromADrawAsksForTheNextFrameAndSettersInADrawForNone) {
+    ScreenHarness h(40, 12, efficient());
+    Animation a;
+    a.setGeometry(Rect(0, 8, 10, 1));
+    a.show();
+    for (int i = 0; i < 10; ++i) h.pump();
+    const int settled = a.draws;
+    a.again = 3;
+    a.update();
+    for (int i = 0; i < 10; ++i) h.pump();
+    // The frame asked for, then one for each update() from its draw.
+    EXPECT_EQ(a.draws - settled, 4);
+
+    // A draw that sets its own geometry (as a layout places children) is not
+    // a change of its own: the engine goes quiet.
+    struct Placing : Patch {
+        void draw() override {
+            ++draws;
+            setGeometry(Rect(0, 9, 10, 1));
+            Patch::draw();
+        }
+        int draws = 0;
+    } placing;
+    placing.show();
+    for (int i = 0; i < 3; ++i) h.pump();
+    const int placed = placing.draws;
+    for (int i = 0; i < 10; ++i) h.pump();
+    EXPECT_EQ(placing.draws, placed);
+}
+
+TEST(EfficientFrames, AFocusedFieldDrawsItsBlinkWhenItIsDueAndNothingBetween) {
+    ScreenHarness h(40, 12, efficient());
+    LineTextInput field;
+    // The field's own clock, from where the steady clock is now.
+    int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count();
+    field.setClock(
+        [&now] { return std::chrono::steady_clock::time_point(std::chrono::milliseconds(now)); });
+    field.setGeometry(Rect(0, 8, 10, 1));
+    field.show();
+    h.tui().focusWidget(&field);
+    for (int i = 0; i < 10; ++i) h.pump();
+    const int settled = TuiProbe::state(h.tui()).statistics.frameCount;
+    const ScreenCell before = h.cell(0, 8);
+    // Between toggles the idle waits end at the next toggle, not later.
+    for (int i = 0; i < 4; ++i) h.pump();
+    EXPECT_EQ(TuiProbe::state(h.tui()).statistics.frameCount, settled);
+    EXPECT_LE(h.waits().back(), 500);
+    now += 500;
+    h.advanceClock(500);
+    h.pump();
+    EXPECT_EQ(TuiProbe::state(h.tui()).statistics.frameCount, settled + 1);
+    EXPECT_NE(h.cell(0, 8).bg, before.bg);
 }
 
 TEST(DebugWindowOption, OffMeansNoWindowAndNoKeyLog) {

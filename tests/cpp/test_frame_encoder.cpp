@@ -257,8 +257,9 @@ struct MarkWidget : Widget {
     bool outerKeptTheMark = false;
 };
 
-// The frame's storage is the last frame's when the size stays, yet every frame
-// starts blank; a frame rendered inside another gets storage of its own.
+// Frames of one size alternate between the two canvases of the double
+// buffer (one drawn while the other is what the screen shows), yet every
+// frame starts blank; a frame rendered inside another gets storage of its own.
 TEST(FrameRenderer, EachFrameStartsBlankOnReusedStorage) {
     auto owned = std::make_unique<VirtualDevice>(60, 20);
     VirtualDevice& device = *owned;
@@ -271,9 +272,14 @@ TEST(FrameRenderer, EachFrameStartsBlankOnReusedStorage) {
     Canvas* first = w.canvas;
     EXPECT_EQ(first->at(55, 10).character, Utf8Char('#'));
 
+    tui.processEvents();
+    Canvas* second = w.canvas;
+    EXPECT_NE(second, first);
     w.mark = false;
     tui.processEvents();
     EXPECT_EQ(w.canvas, first);
+    tui.processEvents();
+    EXPECT_EQ(w.canvas, second);
     const Pixel blank;
     EXPECT_EQ(w.canvas->at(55, 10).character, blank.character);
     EXPECT_EQ(w.canvas->at(55, 10).backgroundColor, blank.backgroundColor);

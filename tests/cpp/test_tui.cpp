@@ -119,6 +119,21 @@ TEST(TuiFrames, OverlayAndColourRampsOnAnEmptyScreen) {
     EXPECT_EQ(rows[6], std::string(40, ' '));
 }
 
+TEST(TuiFrames, NoOverlayWhenTurnedOffInBothPresentingModes) {
+    for (bool efficient : {false, true}) {
+        ScreenHarness::Options options;
+        options.engine.statisticsOverlay = false;
+        options.engine.efficient = efficient;
+        ScreenHarness h(40, 8, options);
+        h.move(7, 2);
+        h.pump();
+        h.advanceClock(1000);
+        const Rows rows = h.frame();
+        for (int y = 0; y < 8; ++y) EXPECT_EQ(rows[size_t(y)], std::string(40, ' ')) << y;
+        EXPECT_EQ(h.cell(5, 3).bg, Color(0, 0, 0)) << efficient;
+    }
+}
+
 TEST(TuiFrames, FramesPerSecondAfterASecond) {
     ScreenHarness h(40, 8);
     h.pump();

@@ -241,7 +241,8 @@ def test_widgets_dropped_inside_a_callback_are_freed_while_the_loop_runs():
 
 
 def test_none_where_a_root_widget_is_taken():
-    with Pilot(80, 24) as pilot:
+    # The overlay's pointer line shows the turn ran on.
+    with Pilot(80, 24, statisticsOverlay=True) as pilot:
         pilot.tui.addRootWidget(None)
         pilot.tui.deleteWidgetLater(None)
         move = vellum.MouseEvent()

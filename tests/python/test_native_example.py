@@ -49,10 +49,9 @@ def status_line(run, label):
     raise AssertionError("no %r line:\n%s" % (label, run.text()))
 
 
-def test_shows_the_boxes_over_the_overlay(example):
+def test_shows_the_boxes_and_no_overlay(example):
     rows = example.text().splitlines()
-    assert rows[0].startswith("frameCnt: ")
-    assert rows[2].startswith("80x24")
+    assert "frameCnt" not in example.text()
     assert rows[7].startswith(" Red            Green")
     assert rows[13].startswith(" Blue")
     assert "Status (Ctrl+C quits)" in rows[20]

@@ -75,7 +75,7 @@ class TestScreen:
             del keep
 
     def test_clock_and_overlay_start_from_zero_and_move_only_when_advanced(self):
-        with Pilot(40, 10) as pilot:
+        with Pilot(40, 10, statisticsOverlay=True) as pilot:
             pilot.turn()
             assert pilot.screen()[0].startswith("frameCnt: 1, FPS: 0.00")
             pilot.turn()
@@ -211,7 +211,8 @@ class TestInput:
                 "WheelDown 0,0", "WheelDown 0,0", "WheelUp 1,1"]
 
     def test_resize_reaches_the_engine_and_the_screen(self):
-        with Pilot(40, 12) as pilot:
+        # The overlay's size line shows what size the engine drew for.
+        with Pilot(40, 12, statisticsOverlay=True) as pilot:
             pilot.turn()
             pilot.resize(30, 10)
             assert (pilot.tui.width(), pilot.tui.height()) == (30, 10)
