@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/color.h"
 #include "core/color_depth.h"
@@ -148,6 +149,20 @@ public:
     // background query (OSC 11) came in with the input; none until then, and
     // from a device that cannot tell.
     virtual std::optional<Color> takeBackgroundColor() { return std::nullopt; }
+
+    // Asks where the cursor is now without waiting for the answer. A device
+    // whose getScreenBufferInfo can only guess the column (a terminal) sends
+    // the question; its answer arrives with the input read later and comes
+    // out of takeCursorColumns with `token`. Devices that know the column at
+    // once answer nothing here.
+    virtual void askCursorColumn(ConsoleHandle, uint32_t /*token*/) {}
+    struct CursorColumn {
+        uint32_t token = 0;
+        int32_t column = 0;  // 0-based
+    };
+    // The answers received since the last call, in the order asked; any
+    // thread.
+    virtual std::vector<CursorColumn> takeCursorColumns() { return {}; }
 
     // Why the handle cannot serve as a console, in English, after a call on
     // it failed: "standard input is not a terminal (fd 0 is a pipe)". Empty

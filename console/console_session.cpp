@@ -55,8 +55,8 @@ void ConsoleSession::init(int32_t& radioWidth, int32_t& arrowWidth) {
         device_.setOutputCodePage(kUtf8CodePage);
         device_.setInputCodePage(kUtf8CodePage);
 
-        radioWidth = measureGlyphWidth(kRadioGlyph);
-        arrowWidth = measureGlyphWidth(kArrowGlyph);
+        radioWidth = measureGlyphWidth(kRadioGlyph, kRadioToken);
+        arrowWidth = measureGlyphWidth(kArrowGlyph, kArrowToken);
 
         if (extendedKeys_) device_.setExtendedKeys(outputHandle_, true);
         device_.setCursorVisible(outputHandle_, false);
@@ -80,13 +80,31 @@ void ConsoleSession::deinit() {
     consoleInitialized_ = false;
 }
 
-int32_t ConsoleSession::measureGlyphWidth(std::string_view glyph) {
+int32_t ConsoleSession::measureGlyphWidth(std::string_view glyph, uint32_t token) {
     clearConsole(true);
     writeConsole(glyph);
+    ConsoleHandle output = device_.getStdHandle(StdHandleKind::Output);
     ConsoleScreenInfo info;
-    if (!device_.getScreenBufferInfo(device_.getStdHandle(StdHandleKind::Output), info))
+    if (!device_.getScreenBufferInfo(output, info))
         throw ConsoleError(kScreenInfoError, device_.describeFailure(StdHandleKind::Output));
+    // The glyph is the first thing on the screen: the cursor's column is its
+    // width. The exact answer, when the console gives one, comes later.
+    device_.askCursorColumn(output, token);
     return info.cursorX;
+}
+
+bool ConsoleSession::takeGlyphWidths(int32_t& radioWidth, int32_t& arrowWidth) {
+    bool any = false;
+    for (const ConsoleDevice::CursorColumn& answer : device_.takeCursorColumns()) {
+        if (answer.token == kRadioToken) {
+            radioWidth = answer.column;
+            any = true;
+        } else if (answer.token == kArrowToken) {
+            arrowWidth = answer.column;
+            any = true;
+        }
+    }
+    return any;
 }
 
 void ConsoleSession::clearConsole(bool fullClear) {

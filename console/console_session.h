@@ -22,9 +22,11 @@ public:
 
     // Raw input, escape-sequence output, UTF-8, key reports with every
     // modifier when the session was made with extendedKeys, and a hidden
-    // cursor; measures
-    // the radio and arrow glyphs into the two widths, in that order. Throws
-    // std::runtime_error at the first step that fails.
+    // cursor; measures the radio and arrow glyphs into the two widths, in
+    // that order, as far as the console tells at once (a terminal: by the
+    // width table), and asks the console for the exact widths without
+    // waiting (takeGlyphWidths). Throws std::runtime_error at the first step
+    // that fails.
     void init(int32_t& radioWidth, int32_t& arrowWidth);
     // Stops the key reports, puts the saved modes back and shows the cursor;
     // nothing unless prepared.
@@ -40,7 +42,12 @@ public:
     bool takeCleared() { return std::exchange(cleared_, false); }
     bool clearPending() const { return cleared_; }
     void writeConsole(std::string_view bytes);
-    int32_t measureGlyphWidth(std::string_view glyph);
+    int32_t measureGlyphWidth(std::string_view glyph, uint32_t token);
+    // The widths the console answered since the last call, into the two
+    // widths (each left alone when not answered); false when none came.
+    bool takeGlyphWidths(int32_t& radioWidth, int32_t& arrowWidth);
+    static constexpr uint32_t kRadioToken = 1;
+    static constexpr uint32_t kArrowToken = 2;
 
     bool initialized() const { return consoleInitialized_; }
     ConsoleHandle inputHandle() const { return inputHandle_; }

@@ -258,6 +258,7 @@ void InputParser::feed(std::string_view bytes, Clock::time_point now,
                        std::vector<ConsoleInputRecord>& out) {
     if (bytes.empty()) return;
     flush(now, out);
+    feedTime_ = now;
     for (char c : bytes) byte(static_cast<uint8_t>(c), out);
     lastByte_ = now;
 }
@@ -289,18 +290,6 @@ void InputParser::flush(Clock::time_point now, std::vector<ConsoleInputRecord>& 
         // ESC P, ESC ] and the like alone were Alt with that key.
         ground(introducer_, kLeftAltPressed, out);
     }
-}
-
-std::optional<InputParser::CursorReport> InputParser::takeCursorReport() {
-    auto report = cursorReport_;
-    cursorReport_.reset();
-    return report;
-}
-
-bool InputParser::takeDeviceAttributes() {
-    bool seen = deviceAttributes_;
-    deviceAttributes_ = false;
-    return seen;
 }
 
 // "11;rgb:R/G/B" with one to four hex digits per channel, as xterm answers
@@ -526,7 +515,7 @@ void InputParser::finishCsi(uint8_t final, std::vector<ConsoleInputRecord>& out)
         return;
     }
     if (params.marker == '?') {
-        if (final == 'c') deviceAttributes_ = true;
+        if (final == 'c') queries_.answer(TerminalQueries::Kind::DeviceAttributes, feedTime_);
         return;
     }
     if (params.marker != 0) return;
@@ -536,10 +525,16 @@ void InputParser::finishCsi(uint8_t final, std::vector<ConsoleInputRecord>& out)
         return;
     }
 
-    if (final == 'R') {
-        if (params.count == 2 && params.values[0] >= 1 && params.values[1] >= 1) {
-            cursorReport_ = CursorReport{params.values[0], params.values[1]};
-        }
+    if (final == 'R' && params.count == 2 && params.values[0] >= 1 && params.values[1] >= 1 &&
+        queries_.awaiting(TerminalQueries::Kind::CursorPosition, feedTime_)) {
+        queries_.answer(TerminalQueries::Kind::CursorPosition, feedTime_, params.values[0],
+                        params.values[1]);
+        return;
+    }
+    // F1 to F4 with modifiers: CSI 1 ; m P to S.
+    if (final >= 'P' && final <= 'S') {
+        if (params.count == 0 || (params.count <= 2 && params.values[0] == 1))
+            pushKey(out, uint16_t(kVkF1 + final - 'P'), 0, modifiersFromParameter(params.at(1)));
         return;
     }
     if (final == 'Z') {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console_device.h"
+#include "console/terminal_queries.h"
 
 namespace vellum {
 
@@ -56,11 +57,6 @@ public:
     // The longest OSC body read as a colour reply ("11;rgb:RRRR/GGGG/BBBB").
     static constexpr size_t kMaxColorReply = 32;
 
-    struct CursorReport {
-        uint32_t row = 0;     // 1-based
-        uint32_t column = 0;  // 1-based
-    };
-
     // Parses bytes received at `now`, appending the finished records to `out`.
     void feed(std::string_view bytes, Clock::time_point now, std::vector<ConsoleInputRecord>& out);
     // Settles a pending ESC or sequence whose delay has run out by `now`.
@@ -68,10 +64,11 @@ public:
     // When flush has something to settle, if anything is pending.
     std::optional<Clock::time_point> deadline() const;
 
-    // Replies to the cursor position and device attribute queries are not
-    // input; they are kept here for whoever asked.
-    std::optional<CursorReport> takeCursorReport();
-    bool takeDeviceAttributes();
+    // The queries sent to the terminal whose replies are awaited: whoever
+    // sends one notes it here, and takes the replies from here. A reply is not
+    // input. A cursor report (CSI row ; column R) nobody waits for is the key
+    // it looks like when it is one (CSI 1 ; 2 R is Shift+F3), else nothing.
+    TerminalQueries& queries() { return queries_; }
     // The reply to the background colour query (OSC 11 ; ? ST): the colour's
     // channels scaled to 8 bits, each 0-255.
     struct BackgroundReport {
@@ -121,9 +118,9 @@ private:
     uint8_t x10Count_ = 0;
     uint8_t altContinuations_ = 0;  // UTF-8 continuation bytes still owed Alt
     Clock::time_point lastByte_{};
+    Clock::time_point feedTime_{};  // when the bytes being parsed arrived
     uint32_t buttons_ = 0;
-    std::optional<CursorReport> cursorReport_;
-    bool deviceAttributes_ = false;
+    TerminalQueries queries_;
     // The body of an OSC string so far, while it may still be a colour reply.
     std::string oscBody_;
     std::optional<BackgroundReport> backgroundReport_;

@@ -43,9 +43,9 @@ constexpr char kSyncEnd[] = "\x1b[?2026l";
 // The device attributes query after the position query: every terminal
 // answers it, so its reply says no position reply is coming any more.
 constexpr char kCursorQuery[] = "\x1b[6n\x1b[c";
-// Once the position is in, the attributes reply gets this much longer.
-constexpr std::chrono::milliseconds kTrailingReplyGrace{50};
 constexpr size_t kReadChunk = 4096;
+// How long giving the terminal back waits for replies still outstanding.
+constexpr std::chrono::milliseconds kSettleTime{200};
 constexpr int kWakePollMs = 100;
 
 int millisecondsUntil(Clock::time_point deadline) {
@@ -53,13 +53,6 @@ int millisecondsUntil(Clock::time_point deadline) {
     if (left <= Clock::duration::zero()) return 0;
     auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
     return int(std::min<decltype(ms)>(ms, 60000));
-}
-
-bool isPlainText(std::string_view bytes) {
-    return !bytes.empty() && std::none_of(bytes.begin(), bytes.end(), [](char c) {
-        auto b = static_cast<unsigned char>(c);
-        return b < 0x20 || b == 0x7F;
-    });
 }
 
 // Writes every part in order, as few system calls as the descriptor allows:
@@ -205,10 +198,6 @@ public:
         int columns = size.ws_col ? std::min<int>(size.ws_col, 32767) : 80;
         int rows = size.ws_row ? std::min<int>(size.ws_row, 32767) : 24;
         info.window = ConsoleWindowRect{0, 0, int16_t(columns - 1), int16_t(rows - 1)};
-        if (askColumn_ && readersInside_ == 0) {
-            askColumn_ = false;
-            if (auto column = queryCursorColumn(int(output))) cursorColumn_ = *column;
-        }
         info.cursorX = int16_t(std::clamp<int32_t>(cursorColumn_, 0, 32767));
         return true;
     }
@@ -240,8 +229,28 @@ public:
                           {const_cast<char*>(kSyncEnd), sizeof kSyncEnd - 1}};
         if (!writeParts(int(output), parts, 3)) lastErrno_ = errno;
         cursorColumn_ = columnAfter(cursorColumn_, bytes);
-        askColumn_ = isPlainText(bytes) && terminalAnswers_ && readersInside_ == 0 &&
-                     TerminalRestore::rawActive();
+    }
+
+    void askCursorColumn(ConsoleHandle output, uint32_t token) override {
+        // Only a terminal in raw mode answers without echoing the answer.
+        if (!TerminalRestore::rawActive()) return;
+        std::lock_guard lock(inputMutex_);
+        const auto deadline = Clock::now() + kReplyTimeout;
+        if (!rawWrite(int(output), kCursorQuery)) return;
+        TerminalQueries& queries = parser_.queries();
+        queries.expect(TerminalQueries::Kind::CursorPosition, token, deadline);
+        queries.expect(TerminalQueries::Kind::DeviceAttributes, 0, deadline);
+    }
+
+    std::vector<CursorColumn> takeCursorColumns() override {
+        std::lock_guard lock(inputMutex_);
+        std::vector<CursorColumn> columns;
+        for (const TerminalQueries::Reply& reply : parser_.queries().take()) {
+            if (reply.kind != TerminalQueries::Kind::CursorPosition) continue;
+            columns.push_back(
+                CursorColumn{reply.token, int32_t(std::min<uint32_t>(reply.column, 32768) - 1)});
+        }
+        return columns;
     }
 
     uint32_t lastError() override { return uint32_t(lastErrno_); }
@@ -331,6 +340,7 @@ private:
         if (!raw) {
             setMouse(false);
             if (TerminalRestore::rawActive()) {
+                settleQueries();
                 // Drain what was written, drop unread input (late mouse
                 // reports), then put the found settings back.
                 if (tcsetattr(fd, TCSAFLUSH, &TerminalRestore::originalTermios()) != 0) {
@@ -396,46 +406,30 @@ private:
         return false;
     }
 
-    // Asks the terminal where the cursor is; the column (0-based), or nothing
-    // when no answer came in time. Input that arrives meanwhile is parsed and
-    // kept for the reader.
-    std::optional<int32_t> queryCursorColumn(int output) {
+    // Before the terminal goes back to its own settings: a reply still on
+    // its way would be echoed to the user's screen and read by the shell, so
+    // queries asked and not yet answered get a short while to be answered
+    // (a terminal answers in well under that; one that never does costs it
+    // once). What arrives meanwhile is parsed and kept as input.
+    void settleQueries() {
         std::lock_guard lock(inputMutex_);
-        parser_.takeCursorReport();
-        parser_.takeDeviceAttributes();
-        if (!rawWrite(output, kCursorQuery)) return std::nullopt;
-
-        std::optional<InputParser::CursorReport> report;
-        bool answered = false;
-        auto deadline = Clock::now() + kReplyTimeout;
+        const auto end = Clock::now() + kSettleTime;
         std::vector<ConsoleInputRecord> parsed;
         char bytes[kReadChunk];
-        while (!inputGone_) {
+        while (!inputGone_ && !parser_.queries().empty()) {
+            const int left = millisecondsUntil(end);
+            if (left <= 0) break;
             pollfd fd{inputFd_, POLLIN, 0};
-            int ready = poll(&fd, 1, millisecondsUntil(deadline));
+            const int ready = poll(&fd, 1, left);
             if (ready < 0 && errno == EINTR) continue;
             if (ready <= 0) break;
-            ssize_t count = read(inputFd_, bytes, sizeof bytes);
+            const ssize_t count = read(inputFd_, bytes, sizeof bytes);
             if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            if (count <= 0) {
-                inputGone_ = true;
-                break;
-            }
+            if (count <= 0) break;
             parser_.feed(std::string_view(bytes, size_t(count)), Clock::now(), parsed);
             appendPending(parsed);
-            if (auto got = parser_.takeCursorReport()) {
-                report = got;
-                answered = true;
-                deadline = std::min(deadline, Clock::now() + kTrailingReplyGrace);
-            }
-            if (parser_.takeDeviceAttributes()) {
-                answered = true;
-                break;
-            }
+            parser_.queries().awaiting(TerminalQueries::Kind::CursorPosition, Clock::now());
         }
-        if (!answered) terminalAnswers_ = false;
-        if (!report) return std::nullopt;
-        return int32_t(std::min<uint32_t>(report->column, 32768) - 1);
     }
 
     void appendPending(std::vector<ConsoleInputRecord>& parsed) {
@@ -450,12 +444,6 @@ private:
     // adding timers) cannot starve its keys.
     size_t readRecords(ConsoleHandle input, ConsoleInputRecord* records, size_t capacity,
                        std::optional<Clock::time_point> end) {
-        ++readersInside_;
-        struct Leave {
-            std::atomic<int>& count;
-            ~Leave() { --count; }
-        } leave{readersInside_};
-
         std::vector<ConsoleInputRecord> parsed;
         char bytes[kReadChunk];
         bool looked = false;
@@ -549,12 +537,9 @@ private:
     int lastErrno_ = 0;
     uint32_t originalWord_ = 0;
 
-    // Cursor column as last asked or worked out, and whether to ask.
+    // Cursor column as worked out from the bytes written.
     int32_t cursorColumn_ = 0;
-    bool askColumn_ = false;
-    bool terminalAnswers_ = true;
 
-    std::atomic<int> readersInside_{0};
     std::atomic<bool> inputGone_{false};
     std::atomic<bool> wakeRequested_{false};
     std::mutex inputMutex_;  // the parser and the records it produced

@@ -26,13 +26,13 @@ namespace vellum {
 // - The font cell is the pixel size over the cell count; 0 x 0 (and success)
 //   when the terminal reports no pixels, false only when the size cannot be
 //   read at all. A terminal that reports no size at all counts as 80 x 24.
-// - After a write of plain text (no control bytes, as when a glyph is
-//   measured) and before the reader runs, the cursor column is asked of the
-//   terminal with a cursor position report (at most kReplyTimeout); without a
-//   reply, and after anything else, it is worked out from the bytes written
-//   with the generated width table (core/unicode_width.h), which is the C
-//   library's wcwidth under a UTF-8 locale. A terminal that once answered nothing is not asked
-//   again.
+// - The cursor column is worked out from the bytes written with the
+//   generated width table (core/unicode_width.h), which is the C library's
+//   wcwidth under a UTF-8 locale. askCursorColumn sends a cursor position
+//   report query (with a device attributes query after it) and returns; the
+//   reply, parsed with the input whenever that is read, comes out of
+//   takeCursorColumns. A query waits for its reply at most kReplyTimeout, and
+//   only while it waits is a CSI row ; column R a reply rather than a key.
 // - The colour depth is the one the environment tells (NO_COLOR, COLORTERM,
 //   TERM; console/color_depth_detect.h).
 // Everything changed is also given back if the process ends while it is
@@ -40,6 +40,9 @@ namespace vellum {
 std::unique_ptr<ConsoleDevice> createTerminalDevice(int inputFd, int outputFd);
 std::unique_ptr<ConsoleDevice> createTerminalDevice();
 
-inline constexpr std::chrono::milliseconds kReplyTimeout{500};
+// Nothing waits for a reply, so a slow terminal (a remote link, a loaded
+// machine) may take its time; a terminal that answers the device attributes
+// query and not the position one is given up at that reply already.
+inline constexpr std::chrono::milliseconds kReplyTimeout{5000};
 
 }  // namespace vellum

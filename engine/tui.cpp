@@ -377,6 +377,17 @@ void Tui::processEvents() {
     if (st.signalCheck) st.signalCheck();
     if (readsOwnInput(st)) readOwnInput(st, 0);
 
+    // The console's answer to init()'s glyph measurement comes whenever it
+    // comes, with the input; widths that differ redraw the screen.
+    int32_t radioWidth = measuredRadioGlyphWidth();
+    int32_t arrowWidth = measuredArrowGlyphWidth();
+    if (!st.released && st.session.takeGlyphWidths(radioWidth, arrowWidth) &&
+        (radioWidth != measuredRadioGlyphWidth() || arrowWidth != measuredArrowGlyphWidth())) {
+        setMeasuredGlyphWidths(radioWidth, arrowWidth);
+        // What the screen shows was laid out by the old widths: start afresh.
+        st.session.clearConsole(true);
+    }
+
     // Whether this turn had anything to do besides drawing the same frame.
     bool active = handleQueuedInput(*this, st);
     if (!st.timers.empty() && st.timers.runDue(st.clock.steady()) > 0) active = true;

@@ -118,7 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     paused.flush(now + settle, pausedOut);
     require(!paused.deadline().has_value());
     checkRecords(pausedOut, bytes.size());
-    paused.takeCursorReport();
-    paused.takeDeviceAttributes();
+    paused.queries().take();
     return 0;
 }

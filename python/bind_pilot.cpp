@@ -6,11 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/input_parser.h"
-#include "console/input_reader.h"
 #include "console/screen_model.h"
-#include "console/virtual_device.h"
-#include "engine/engine_clock.h"
+#include "engine/headless.h"
 #include "engine/tui.h"
 #include "python/bindings.h"
 
@@ -20,14 +17,13 @@ namespace {
 
 constexpr int64_t kLatestTestTime = int64_t(1) << 40;
 
-// The test clock, the input the test has queued, and what the pacing hook
-// needs to feed a loop the pilot did not start or to tell that it waits for
-// input nobody will send. Shared with the engine's clock, which may outlive
-// the console object when the program keeps the engine.
+// The input the test has queued, and what the pacing hook needs to feed a
+// loop the pilot did not start or to tell that it waits for input nobody will
+// send. Shared with the engine's clock, which may outlive the console object
+// when the program keeps the engine.
 struct PilotState {
-    int64_t now = 0;
+    HeadlessEngine* headless = nullptr;  // none once the console object is gone
     Tui* engine = nullptr;
-    InputParser parser;
     // One entry per user action (a key, a click, a drag): the bytes a
     // terminal sends for it.
     std::deque<std::string> pending;
@@ -41,60 +37,58 @@ struct PilotState {
 
     // Hands the next queued action to the engine, through the console's parser.
     bool postNext() {
-        if (pending.empty()) return false;
+        if (pending.empty() || headless == nullptr) return false;
         const std::string bytes = std::move(pending.front());
         pending.pop_front();
-        std::vector<ConsoleInputRecord> records;
-        const auto at = InputParser::Clock::time_point(std::chrono::milliseconds(now));
-        parser.feed(bytes, at, records);
-        // Every action is complete: a lone ESC is the Escape key.
-        parser.flush(at + InputParser::kEscapeDelay + std::chrono::milliseconds(1), records);
-        for (const ConsoleInputRecord& record : records) {
-            if (auto event = toInputEvent(record)) engine->postInputEvent(*event);
-        }
+        headless->send(bytes);
         ++posted;
         return true;
     }
 };
 
-// The engine of vellum.testing.Pilot: a Tui on the in-memory console, with a
-// clock that moves only when the test advances it. Input arrives as the bytes
+HeadlessEngine::Options pilotOptions(int width, int height, ColorDepth colorDepth,
+                                     bool statisticsOverlay) {
+    if (width < 1 || height < 1 || width > 1000 || height > 1000)
+        throw py::value_error("the pilot's console is 1 to 1000 cells each way");
+    HeadlessEngine::Options options;
+    options.width = int16_t(width);
+    options.height = int16_t(height);
+    options.engine.statisticsOverlay = statisticsOverlay;
+    // Never the environment's depth: a test draws the same screen on every
+    // machine.
+    options.engine.colorDepth = colorDepth == ColorDepth::Auto ? ColorDepth::TrueColor : colorDepth;
+    return options;
+}
+
+// The engine of vellum.testing.Pilot: the library's headless engine (a Tui
+// on the in-memory console, with a clock that moves only when the test
+// advances it), its Tui owned by a Python object. Input arrives as the bytes
 // a terminal would send, through the console's own parser; the screen is
 // read back from the bytes the engine wrote, through a terminal model.
 class PilotConsole {
 public:
     PilotConsole(int width, int height, py::object stalled, ColorDepth colorDepth,
                  bool statisticsOverlay)
-        : time_(std::make_shared<PilotState>()), screen_(width, height) {
-        if (width < 1 || height < 1 || width > 1000 || height > 1000)
-            throw py::value_error("the pilot's console is 1 to 1000 cells each way");
+        : state_(std::make_shared<PilotState>()),
+          headless_(pilotOptions(width, height, colorDepth, statisticsOverlay)) {
         // The class lives as long as the process; the engine's clock may be
         // called after this object is gone.
-        time_->stalled = stalled.release().ptr();
-        auto device = std::make_unique<VirtualDevice>(int16_t(width), int16_t(height));
-        device_ = device.get();
-
-        std::shared_ptr<PilotState> time = time_;
-        EngineClock clock;
-        clock.now = [time] { return time->now; };
-        clock.steady = [time] { return time->now; };  // timers follow the test time too
+        state_->stalled = stalled.release().ptr();
+        state_->headless = &headless_;
+        std::shared_ptr<PilotState> state = state_;
         // The frame pacing does not sleep. Widgets read the engine's steady
         // clock (a text cursor's blink), so this one clock is all they see.
-        clock.sleep = [time](int64_t) { paced(*time); };
+        headless_.clock()->sleep = [state](int64_t) { paced(*state); };
 
-        // Never the environment's depth: a test draws the same screen on
-        // every machine.
-        TuiOptions options;
-        options.colorDepth = colorDepth == ColorDepth::Auto ? ColorDepth::TrueColor : colorDepth;
-        options.statisticsOverlay = statisticsOverlay;
-        Holder<Tui> tui(new Tui(std::move(device), std::move(clock), options));
+        Holder<Tui> tui(headless_.releaseTui().release());
         tui->setBetweenTurns(freeParkedBetweenTurns);
         engine_ = tui.get();
-        time_->engine = engine_;
+        state_->engine = engine_;
         tui_ = py::cast(std::move(tui));
         engine_->init();
-        screen_.setGlyphWidths(engine_->getRadioBtnPrintWidth(), engine_->getArrowBtnPrintWidth());
     }
+
+    ~PilotConsole() { state_->headless = nullptr; }
 
     py::object tui() const { return tui_; }
 
@@ -102,57 +96,53 @@ public:
     // the engine the next action, as a person acts once per frame they see.
     void queue(const std::string& bytes) {
         checkEngine();
-        time_->pending.push_back(bytes);
+        state_->pending.push_back(bytes);
     }
-    size_t pending() const { return time_->pending.size(); }
+    size_t pending() const { return state_->pending.size(); }
 
     // One turn of the engine, as the program's loop would run it.
     void turn() {
         checkEngine();
-        time_->postNext();
-        time_->inTurn = true;
-        time_->idleMark.reset();
+        state_->postNext();
+        state_->inTurn = true;
+        state_->idleMark.reset();
         try {
             tui_.attr("processEvents")();
         } catch (...) {
-            time_->inTurn = false;
+            state_->inTurn = false;
             throw;
         }
-        time_->inTurn = false;
+        state_->inTurn = false;
     }
 
     void advance(int64_t milliseconds) {
         if (milliseconds < 0) throw py::value_error("time only moves forward");
         // The engine keeps times as nanoseconds too, which end near 2**63 ns;
         // the test clock stops well before, instead of wrapping round.
-        if (milliseconds > kLatestTestTime - time_->now)
+        if (milliseconds > kLatestTestTime - headless_.now())
             throw py::value_error("the test clock ends at 2**40 ms (about 35 years)");
-        time_->now += milliseconds;
+        headless_.advance(milliseconds);
     }
-    int64_t now() const { return time_->now; }
+    int64_t now() const { return headless_.now(); }
 
     void resize(int width, int height) {
         if (width < 1 || height < 1 || width > 1000 || height > 1000)
             throw py::value_error("the pilot's console is 1 to 1000 cells each way");
-        device_->setWindow(int16_t(width), int16_t(height));
-        screen_.resize(width, height);
+        headless_.resize(int16_t(width), int16_t(height));
     }
 
-    std::vector<std::string> rows() {
-        readOutput();
-        return screen_.rows();
-    }
+    std::vector<std::string> rows() { return headless_.screen().rows(); }
 
     py::tuple cell(int x, int y) {
-        readOutput();
-        if (x < 0 || y < 0 || x >= screen_.width() || y >= screen_.height())
+        const ScreenModel& screen = headless_.screen();
+        if (x < 0 || y < 0 || x >= screen.width() || y >= screen.height())
             throw py::index_error("cell outside the screen");
-        const ScreenModel::Cell& c = screen_.cell(x, y);
+        const ScreenModel::Cell& c = screen.cell(x, y);
         return py::make_tuple(c.text, c.fg, c.bg, c.attributes);
     }
 
-    int width() const { return screen_.width(); }
-    int height() const { return screen_.height(); }
+    int width() { return headless_.screen().width(); }
+    int height() { return headless_.screen().height(); }
 
 private:
     // Called where the engine would sleep to pace a frame. The pilot's own
@@ -188,17 +178,10 @@ private:
             throw py::value_error("the pilot's engine is no longer the current one");
     }
 
-    void readOutput() {
-        const std::vector<std::string>& writes = device_->writes();
-        for (; writesRead_ < writes.size(); ++writesRead_) screen_.feed(writes[writesRead_]);
-    }
-
-    std::shared_ptr<PilotState> time_;
-    VirtualDevice* device_ = nullptr;
+    std::shared_ptr<PilotState> state_;
+    HeadlessEngine headless_;
     Tui* engine_ = nullptr;
     py::object tui_;
-    ScreenModel screen_;
-    size_t writesRead_ = 0;
 };
 
 }  // namespace

@@ -261,12 +261,19 @@ class Pilot:
         if self._batching == 0:
             self._play()
 
-    def _send(self, data: str) -> None:
+    def _send(self, data: str | bytes) -> None:
         self._running().queue(data)
         if not self._batching:
             self._play()
 
     # --- input -----------------------------------------------------------
+    def send(self, data: bytes) -> None:
+        """Queues raw terminal bytes as one action: anything a terminal can
+        send (escape sequences, a bracketed paste, broken UTF-8)."""
+        if not isinstance(data, (bytes, bytearray)):
+            raise TypeError("send takes the bytes a terminal sends, not %s" % type(data).__name__)
+        self._send(bytes(data))
+
     def press(self, *keys: str) -> None:
         """Presses keys one after the other ("tab", "enter", "ctrl+c", "a"); see
         key_bytes for the names."""

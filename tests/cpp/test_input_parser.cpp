@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -374,18 +375,80 @@ TEST(InputParser, IntroducersLeftAloneBecomeAltKeysAndLongerRemainsAreDropped) {
     }
 }
 
-TEST(InputParser, RepliesAreKeptApartFromInput) {
+TEST(InputParser, RepliesAreKeptApartFromInputWhileTheirQueryIsOutstanding) {
+    using Kind = TerminalQueries::Kind;
     InputParser parser;
+    parser.queries().expect(Kind::CursorPosition, 7, t0 + 1s);
+    parser.queries().expect(Kind::DeviceAttributes, 0, t0 + 1s);
     std::vector<ConsoleInputRecord> out;
     parser.feed("x\x1b[0;0R\x1b[24;80Ry\x1b[?1;2c", t0, out);
     EXPECT_EQ(describe(out), (std::vector<std::string>{key('X', 'x'), key('Y', 'y')}));
-    auto report = parser.takeCursorReport();
-    ASSERT_TRUE(report.has_value());
-    EXPECT_EQ(report->row, 24u);
-    EXPECT_EQ(report->column, 80u);
-    EXPECT_FALSE(parser.takeCursorReport().has_value());
-    EXPECT_TRUE(parser.takeDeviceAttributes());
-    EXPECT_FALSE(parser.takeDeviceAttributes());
+    auto replies = parser.queries().take();
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_EQ(replies[0].kind, Kind::CursorPosition);
+    EXPECT_EQ(replies[0].token, 7u);
+    EXPECT_EQ(replies[0].row, 24u);
+    EXPECT_EQ(replies[0].column, 80u);
+    EXPECT_EQ(replies[1].kind, Kind::DeviceAttributes);
+    EXPECT_TRUE(parser.queries().take().empty());
+    EXPECT_TRUE(parser.queries().empty());
+}
+
+// CSI 1 ; 2 R is both Shift+F3 and a cursor report of row 1, column 2: a
+// report only while a position query waits for its reply.
+TEST(InputParser, ShiftF3OrACursorReportByWhetherAQueryIsOutstanding) {
+    using Kind = TerminalQueries::Kind;
+    constexpr int kF1 = 112;  // the F1 key code
+    const std::string shiftF3 = key(kF1 + 2, 0, S);
+    struct Case {
+        const char* what;
+        std::function<void(TerminalQueries&)> asked;
+        std::string bytes;
+        std::vector<std::string> keys;
+        size_t replies;
+    };
+    const std::vector<Case> cases = {
+        {"nothing asked", [](TerminalQueries&) {}, "\x1b[1;2R", {shiftF3}, 0},
+        {"asked",
+         [](TerminalQueries& q) { q.expect(Kind::CursorPosition, 1, t0 + 1s); },
+         "\x1b[1;2R",
+         {},
+         1},
+        {"asked, answered, then the key",
+         [](TerminalQueries& q) { q.expect(Kind::CursorPosition, 1, t0 + 1s); },
+         "\x1b[3;4R\x1b[1;2R",
+         {shiftF3},
+         1},
+        {"asked, given up at the deadline",
+         [](TerminalQueries& q) { q.expect(Kind::CursorPosition, 1, t0); },
+         "\x1b[1;2R",
+         {shiftF3},
+         0},
+        {"given up when the attributes reply after it came first",
+         [](TerminalQueries& q) {
+             q.expect(Kind::CursorPosition, 1, t0 + 1s);
+             q.expect(Kind::DeviceAttributes, 0, t0 + 1s);
+         },
+         "\x1b[?62c\x1b[1;2R",
+         {shiftF3},
+         1},
+        // Other modified function keys in the same form, and a stray report
+        // that is no key.
+        {"Ctrl+F1, F4",
+         [](TerminalQueries&) {},
+         "\x1b[1;5P\x1bOS",
+         {key(kF1, 0, C), key(kF1 + 3, 0, 0)},
+         0},
+        {"a stray report", [](TerminalQueries&) {}, "\x1b[24;80R", {}, 0},
+    };
+    for (const Case& c : cases) {
+        InputParser parser;
+        c.asked(parser.queries());
+        std::vector<ConsoleInputRecord> out;
+        parser.feed(c.bytes, t0, out);
+        EXPECT_EQ(describe(out), c.keys) << c.what;
+        EXPECT_EQ(parser.queries().take().size(), c.replies) << c.what;
+    }
 }
 
 TEST(InputParser, BackgroundColourRepliesAreReadAndNeverTyped) {
@@ -438,11 +501,12 @@ TEST(InputParser, HugeNumbersClampInsteadOfOverflowing) {
               (std::vector<std::string>{key(38, 0, S | A | C)}));
 
     InputParser parser;
+    parser.queries().expect(TerminalQueries::Kind::CursorPosition, 1, t0 + 1s);
     std::vector<ConsoleInputRecord> out;
     parser.feed("\x1b[" + twenty + ";" + twenty + "R", t0, out);
-    auto report = parser.takeCursorReport();
-    ASSERT_TRUE(report.has_value());
-    EXPECT_EQ(report->row, InputParser::kMaxNumber);
+    auto replies = parser.queries().take();
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].row, InputParser::kMaxNumber);
 }
 
 TEST(InputParser, EndlessSequencesStayBoundedAndLetTheNextKeyThrough) {

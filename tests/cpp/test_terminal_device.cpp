@@ -327,7 +327,7 @@ TEST(TerminalDevice, ASizeChangeEndsAReadAsAWindowSizeRecord) {
     EXPECT_EQ(queue->size(), 0u) << "the wait ended only for a later record";
 }
 
-TEST(TerminalDevice, GlyphWidthComesFromTheCursorReport) {
+TEST(TerminalDevice, AnAskedColumnIsAnsweredLaterWithTheInput) {
     Pty pty;
     auto device = pty.device();
     uint32_t saved = 0;
@@ -335,40 +335,33 @@ TEST(TerminalDevice, GlyphWidthComesFromTheCursorReport) {
     ASSERT_TRUE(device->setConsoleMode(pty.slave, kInputModeMouseRaw));
     pty.drain();
 
-    // A terminal that draws the glyph two columns wide, and a key typed just
-    // before it answers.
-    std::thread terminal([&] {
-        std::string seen;
-        char buffer[256];
-        while (seen.find("\x1b[c") == std::string::npos) {
-            ssize_t n = read(pty.master, buffer, sizeof buffer);
-            if (n <= 0) return;
-            seen.append(buffer, size_t(n));
-        }
-        EXPECT_NE(seen.find("\x1b[6n\x1b[c"), std::string::npos);
-        pty.send("q\x1b[1;3R\x1b[?62;22c");
-    });
+    // The column is the width table's at once; asking sends the queries and
+    // returns before any answer.
     device->write(pty.output, "\x1b[H");
     device->write(pty.output, "\xe2\x97\x8f");
     ConsoleScreenInfo info;
     ASSERT_TRUE(device->getScreenBufferInfo(pty.output, info));
-    terminal.join();
-    EXPECT_EQ(info.cursorX, 2);
+    EXPECT_EQ(info.cursorX, 1);
+    device->askCursorColumn(pty.output, 5);
+    EXPECT_NE(pty.drain().find("\x1b[6n\x1b[c"), std::string::npos);
+    EXPECT_TRUE(device->takeCursorColumns().empty());
 
+    // A terminal that draws the glyph two columns wide, and a key typed just
+    // before it answers, then Shift+F3 once the query is answered.
+    pty.send("q\x1b[1;3R\x1b[?62;22c\x1b[1;2R");
     ConsoleInputRecord records[8];
-    size_t count = device->readInput(pty.slave, records, 8);
-    EXPECT_EQ(keys(records, count), (std::vector<std::pair<int, int>>{{'Q', 'q'}}));
-
-    // Frames are not measured: nothing is asked after a write with escapes.
-    device->write(pty.output, "\x1b[1;1Hab");
-    pty.drain();
-    ASSERT_TRUE(device->getScreenBufferInfo(pty.output, info));
-    EXPECT_EQ(info.cursorX, 2);
-    EXPECT_EQ(pty.drain(), "");
+    size_t count = 0;
+    while (keys(records, count).size() < 2 && count < 8)
+        count += device->readInput(pty.slave, records + count, 8 - count);
+    EXPECT_EQ(keys(records, count), (std::vector<std::pair<int, int>>{{'Q', 'q'}, {114, 0}}));
+    const auto columns = device->takeCursorColumns();
+    ASSERT_EQ(columns.size(), 1u);
+    EXPECT_EQ(columns[0].token, 5u);
+    EXPECT_EQ(columns[0].column, 2);
     ASSERT_TRUE(device->setConsoleMode(pty.slave, saved));
 }
 
-TEST(TerminalDevice, GlyphWidthFallsBackToWcwidthWhenTheTerminalIsSilent) {
+TEST(TerminalDevice, TheColumnComesFromTheWidthTableAndNothingIsAskedUnasked) {
     Pty pty;
     auto device = pty.device();
     uint32_t saved = 0;
@@ -386,11 +379,7 @@ TEST(TerminalDevice, GlyphWidthFallsBackToWcwidthWhenTheTerminalIsSilent) {
         ASSERT_TRUE(device->getScreenBufferInfo(pty.output, info));
         EXPECT_EQ(info.cursorX, width) << glyph;
     }
-    // Asked once, then never again.
-    const std::string written = pty.drain();
-    const size_t asked = written.find("\x1b[6n");
-    EXPECT_NE(asked, std::string::npos);
-    EXPECT_EQ(written.find("\x1b[6n", asked + 1), std::string::npos);
+    EXPECT_EQ(pty.drain().find("\x1b[6n"), std::string::npos);
     ASSERT_TRUE(device->setConsoleMode(pty.slave, saved));
 }
 

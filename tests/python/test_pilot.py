@@ -154,6 +154,34 @@ class TestInput:
             pilot.press("alt+shift+o", "a")
         assert log == ["27 '\\x1b' ", "13 '\\n' ", "79 'O' SA", "65 'a' "]
 
+    @pytest.mark.parametrize("data, logged", [
+        # A cursor report's form with no query asked: the key it is.
+        (b"\x1b[1;2R", ["114 '\\x00' S"]),
+        (b"\x1b[1;5P", ["112 '\\x00' C"]),
+        # One action: a key, a broken byte, a key.
+        (b"a\xffb", ["65 'a' ", "66 'b' "]),
+    ])
+    def test_send_queues_raw_terminal_bytes_as_one_action(self, data, logged):
+        log = []
+        with Pilot(40, 12) as pilot:
+            target = Logger(log)
+            target.setGeometry(Rect(0, 6, 10, 2))
+            target.show()
+            pilot.tui.focusWidget(target)
+            pilot.send(data)
+            with pytest.raises(TypeError):
+                pilot.send("text")
+        assert [entry for entry in log if not entry.startswith("0 ")] == logged
+
+    def test_a_sent_bracketed_paste_reaches_a_field_whole(self):
+        with Pilot(40, 12) as pilot:
+            field = vellum.LineTextInput()
+            field.setGeometry(Rect(0, 6, 20, 1))
+            field.show()
+            pilot.click(field)
+            pilot.send(b"\x1b[200~pasted\x1b[201~")
+            assert field.getText() == "pasted"
+
     def test_unknown_keys_are_refused(self):
         for key in ["hyper+a", "ctrl+", "nokey", "ctrl+f99", "f21", "f0", "f01", "ctrl+é"]:
             with pytest.raises(ValueError):

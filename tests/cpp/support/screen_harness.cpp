@@ -52,31 +52,34 @@ uint32_t controlState(unsigned mods) {
 ScreenHarness::ScreenHarness(int16_t width, int16_t height)
     : ScreenHarness(width, height, Options{}) {}
 
-ScreenHarness::ScreenHarness(int16_t width, int16_t height, Options options)
-    : width_(width),
-      height_(height),
-      options_(options),
-      now_(options.startTime),
-      model_(width, height) {
-    model_.setGlyphWidths(options.radioWidth, options.arrowWidth);
-    auto device = std::make_unique<VirtualDevice>(width, height);
-    for (const char* glyph : {"\xE2\x97\x8F", "\xE2\x97\x8B"})
-        device->setGlyphWidth(glyph, options.radioWidth);
-    for (const char* glyph : {"\xE2\x86\x90", "\xE2\x86\x91", "\xE2\x86\x92", "\xE2\x86\x93"})
-        device->setGlyphWidth(glyph, options.arrowWidth);
-    device_ = device.get();
-    tui_ = std::make_unique<Tui>(std::move(device), options.engine);
-    EngineClock& clock = TuiProbe::state(*tui_).clock;
-    clock.now = [this] { return now_; };
-    clock.steady = [this] { return now_; };
-    clock.sleep = [this](int64_t ms) { sleeps_.push_back(ms); };
-    clock.wait = [this](int64_t ms) { waits_.push_back(ms); };
-    if (options.init) tui_->init();
+namespace {
+
+HeadlessEngine::Options headless(int16_t width, int16_t height,
+                                 const ScreenHarness::Options& options) {
+    HeadlessEngine::Options o;
+    o.width = width;
+    o.height = height;
+    o.engine = options.engine;
+    o.startTime = options.startTime;
+    o.radioWidth = options.radioWidth;
+    o.arrowWidth = options.arrowWidth;
+    return o;
 }
 
-// The engine goes first: its clock refers to this harness.
+}  // namespace
+
+ScreenHarness::ScreenHarness(int16_t width, int16_t height, Options options)
+    : width_(width), height_(height), options_(options), engine_(headless(width, height, options)) {
+    engine_.clock()->sleep = [this](int64_t ms) { sleeps_.push_back(ms); };
+    engine_.clock()->wait = [this](int64_t ms) { waits_.push_back(ms); };
+    if (options.init) engine_.tui().init();
+}
+
+// The engine's pacing refers to this harness: it must not call back into a
+// harness that is gone.
 ScreenHarness::~ScreenHarness() {
-    tui_.reset();
+    engine_.clock()->sleep = nullptr;
+    engine_.clock()->wait = nullptr;
 }
 
 std::vector<std::string> ScreenHarness::frame() {
@@ -85,8 +88,8 @@ std::vector<std::string> ScreenHarness::frame() {
 }
 
 void ScreenHarness::pump() {
-    tui_->processEvents();
-    readOutput();
+    engine_.tui().processEvents();
+    engine_.screen();
 }
 
 std::vector<std::string> ScreenHarness::screen() {
@@ -94,26 +97,24 @@ std::vector<std::string> ScreenHarness::screen() {
 }
 
 std::vector<std::string> ScreenHarness::region(int x, int y, int width, int height) {
-    readOutput();
+    const ScreenModel& model = engine_.screen();
     std::vector<std::string> rows;
     for (int row = y; row < y + height && row < height_; ++row) {
         std::string text;
-        for (int col = x; col < x + width && col < width_; ++col)
-            text += model_.cell(col, row).text;
+        for (int col = x; col < x + width && col < width_; ++col) text += model.cell(col, row).text;
         rows.push_back(std::move(text));
     }
     return rows;
 }
 
 ScreenCell ScreenHarness::cell(int x, int y) {
-    readOutput();
-    return model_.cell(x, y);
+    return engine_.screen().cell(x, y);
 }
 
 // --- input -------------------------------------------------------------------
 
 void ScreenHarness::post(const ConsoleInputRecord& record) {
-    if (auto event = toInputEvent(record)) tui_->postInputEvent(*event);
+    engine_.post(record);
 }
 
 void ScreenHarness::postMouse(int16_t x, int16_t y, uint32_t flags, int16_t wheelDelta) {
@@ -214,13 +215,6 @@ void ScreenHarness::type(std::string_view text) {
             key(code.vk, c, code.shift ? Shift : NoMods);
         }
     }
-}
-
-// --- terminal model ----------------------------------------------------------
-
-void ScreenHarness::readOutput() {
-    const auto& writes = device_->writes();
-    for (; writesRead_ < writes.size(); ++writesRead_) model_.feed(writes[writesRead_]);
 }
 
 }  // namespace vellum

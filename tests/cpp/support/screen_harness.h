@@ -10,6 +10,7 @@
 #include "console/screen_model.h"
 #include "console/virtual_device.h"
 #include "core/color.h"
+#include "engine/headless.h"
 #include "engine/tui.h"
 
 namespace vellum {
@@ -18,7 +19,8 @@ namespace vellum {
 // the right half of a wide one) and its colours.
 using ScreenCell = ScreenModel::Cell;
 
-// An engine running on an in-memory console of a given size, for tests.
+// An engine running on an in-memory console of a given size, for tests: the
+// library's headless engine with the helpers tests use.
 //
 //   ScreenHarness h(40, 12);           // VirtualDevice 40 x 12, Tui on it, init() done
 //   Widget w; w.setGeometry({2, 7, 5, 2}); w.show();
@@ -55,8 +57,8 @@ public:
     ScreenHarness(const ScreenHarness&) = delete;
     ScreenHarness& operator=(const ScreenHarness&) = delete;
 
-    Tui& tui() { return *tui_; }
-    VirtualDevice& device() { return *device_; }
+    Tui& tui() { return engine_.tui(); }
+    VirtualDevice& device() { return engine_.device(); }
 
     // --- frames ------------------------------------------------------------
     // One processEvents; returns the whole screen, one string per row.
@@ -70,8 +72,8 @@ public:
     ScreenCell cell(int x, int y);
 
     // --- clock -------------------------------------------------------------
-    int64_t now() const { return now_; }
-    void advanceClock(int64_t ms) { now_ += ms; }
+    int64_t now() const { return engine_.now(); }
+    void advanceClock(int64_t ms) { engine_.advance(ms); }
     // Every sleep the frame pacing asked for, in milliseconds.
     const std::vector<int64_t>& sleeps() const { return sleeps_; }
     // Every wait of an efficient engine's slow idle, in milliseconds.
@@ -100,21 +102,15 @@ public:
 
 private:
     void postMouse(int16_t x, int16_t y, uint32_t flags, int16_t wheelDelta = 0);
-    void readOutput();
 
     int16_t width_;
     int16_t height_;
     Options options_;
-    VirtualDevice* device_ = nullptr;
-    std::unique_ptr<Tui> tui_;
-    int64_t now_;
     std::vector<int64_t> sleeps_;
     std::vector<int64_t> waits_;
     bool left_ = false;
     bool right_ = false;
-
-    ScreenModel model_;
-    size_t writesRead_ = 0;
+    HeadlessEngine engine_;
 };
 
 }  // namespace vellum
