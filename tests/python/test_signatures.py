@@ -71,7 +71,8 @@ def test_every_public_callable_has_a_signature_and_help_shows_it():
 @pytest.mark.parametrize("function, expected", [
     (vellum.Button.setText, "(self, newText)"),
     # Keyword-only options; literal defaults, an enumeration's as its value.
-    (vellum.Tui, "(*, efficient=False, debugWindow=True, colorDepth=0, extendedKeys=False)"),
+    (vellum.Tui, "(*, efficient=False, debugWindow=True, colorDepth=0, extendedKeys=False, "
+                 "statisticsOverlay=True)"),
     (vellum.limitStrPrintWidth, "(str, width, beginByte=0)"),
     # A widget pointer that may be absent defaults to None; a class's
     # signature is its constructor's without self.
