@@ -64,7 +64,7 @@ class Dashboard:
 
 
 def main():
-    tui = vellum.Tui(efficient=True, debugWindow=False)
+    tui = vellum.Tui(efficient=True, debugWindow=False, statisticsOverlay=False)
     tui.init()
     try:
         app = Dashboard(tui)  # noqa: F841

@@ -48,7 +48,7 @@ def main():
     if len(sys.argv) > 1:
         with open(sys.argv[1], errors="replace") as f:
             lines = f.read().splitlines()
-    tui = vellum.Tui(efficient=True, debugWindow=False)
+    tui = vellum.Tui(efficient=True, debugWindow=False, statisticsOverlay=False)
     tui.init()
     try:
         app = LogExplorer(tui, lines)  # noqa: F841

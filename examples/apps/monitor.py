@@ -59,7 +59,7 @@ class MonitorApp:
 
 
 def main():
-    tui = vellum.Tui(efficient=True, debugWindow=False)
+    tui = vellum.Tui(efficient=True, debugWindow=False, statisticsOverlay=False)
     tui.init()
     try:
         app = MonitorApp(tui)  # noqa: F841

@@ -59,7 +59,7 @@ class SettingsApp:
 
 
 def main():
-    tui = vellum.Tui(efficient=True, debugWindow=False)
+    tui = vellum.Tui(efficient=True, debugWindow=False, statisticsOverlay=False)
     tui.init()
     try:
         app = SettingsApp(tui)  # noqa: F841

@@ -61,7 +61,7 @@ class TodoApp:
 
 
 def main():
-    tui = vellum.Tui(efficient=True, debugWindow=False)
+    tui = vellum.Tui(efficient=True, debugWindow=False, statisticsOverlay=False)
     tui.init()
     try:
         app = TodoApp(tui)  # noqa: F841 (the widgets live as long as the app)
