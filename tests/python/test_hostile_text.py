@@ -235,7 +235,9 @@ for index, texts in enumerate(PAYLOADS):
 for _ in range(3):
     tui.processEvents()
 report("drawn")
-os.read(0, 1)
+# The test's "q" says it is done; the terminal's answers to init()'s queries may come first.
+while os.read(0, 1) != b"q":
+    pass
 tui.deinit()
 """
 
@@ -283,7 +285,9 @@ report("text", field.getText())
 for _ in range(3):
     tui.processEvents()
 report("drawn")
-os.read(0, 1)
+# The test's "q" says it is done; the terminal's answers to init()'s queries may come first.
+while os.read(0, 1) != b"q":
+    pass
 tui.deinit()
 """
 

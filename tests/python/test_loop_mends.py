@@ -237,7 +237,10 @@ try:
                     tui.focusWidget(label)
             tui.processEvents()
         report("checkpoint", checkpoint)
-        os.read(0, 1)
+        # The test's "n" says go on; the terminal's answers to init()'s
+        # queries may come first.
+        while os.read(0, 1) != b"n":
+            pass
 finally:
     tui.deinit()
 """

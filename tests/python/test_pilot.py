@@ -88,7 +88,8 @@ class TestScreen:
             assert pilot.screen()[1].startswith("Cursor: (7, 4)")
 
     def test_the_clock_refuses_to_move_past_its_end_and_changes_nothing(self):
-        with Pilot(40, 10) as pilot:
+        # The overlay's frame counter tells how many turns ran.
+        with Pilot(40, 10, statisticsOverlay=True) as pilot:
             pilot.advance(500)
             for huge in (sys.maxsize, 1 << 40):
                 with pytest.raises(ValueError, match="test clock ends"):

@@ -571,7 +571,10 @@ def test_a_second_engine_is_refused_and_the_first_keeps_the_terminal(run):
         label.setGeometry(vellum.Rect(2, 2, 20, 1))
         label.show()
         first.processEvents()
-        os.read(0, 1)  # the terminal is still raw: one byte, no Enter
+        # The terminal is still raw: one byte, no Enter. The terminal's
+        # answers to init()'s queries may come first: nothing waited for them.
+        while os.read(0, 1) != b"x":
+            pass
         first.deinit()
         report("given back", vellum.Tui.instance() is first)
         time.sleep(60)
