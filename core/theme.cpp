@@ -5,6 +5,7 @@
 
 #include "core/color_depth.h"
 #include "core/color_palette.h"
+#include "core/frame_requests.h"
 
 namespace vellum {
 
@@ -322,6 +323,8 @@ void setCurrentTheme(const Theme& theme) {
         currentSlot().swap(next);
     }
     revision.fetch_add(1, std::memory_order_relaxed);
+    // Every widget reads the theme as it draws.
+    frame_requests::noteChange();
 }
 
 uint64_t themeRevision() {

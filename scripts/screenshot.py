@@ -53,7 +53,10 @@ class Session:
         self.columns, self.lines = columns, lines
         master, slave = pty.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", lines, columns, 0, 0))
-        env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8")
+        # 24-bit colour whatever the caller's terminal is, so the pictures
+        # come out the same on every machine.
+        env = dict(os.environ, TERM="xterm-256color", COLORTERM="truecolor", LANG="C.UTF-8")
+        env.pop("NO_COLOR", None)
         env["PYTHONPATH"] = os.pathsep.join(p for p in (module_dir, env.get("PYTHONPATH")) if p)
         self.process = subprocess.Popen(
             [sys.executable, os.path.join(ROOT, program), *arguments],

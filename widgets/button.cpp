@@ -70,11 +70,13 @@ void Button::setVariant(ButtonVariant variant) {
             throw std::invalid_argument("invalid button variant");
     }
     variant_ = variant;
+    changed();
 }
 
 void Button::setColors(const Color& face, std::optional<Color> textColor) {
     ownFace = face;
     ownText = textColor;
+    changed();
 }
 
 // Enter and Space press a focused button: the click listeners run once, on

@@ -17,12 +17,14 @@ void Frame::setBorder(BorderStyle style) {
     if (uint8_t(style) > uint8_t(BorderStyle::Ascii))
         throw std::invalid_argument("invalid border style");
     border_ = style;
+    changed();
 }
 
 void Frame::setTitleAlignment(Align alignment) {
     if (uint8_t(alignment) > uint8_t(Align::Stretch))
         throw std::invalid_argument("invalid alignment");
     titleAlignment_ = alignment;
+    changed();
 }
 
 void Frame::setPadding(int16_t top, int16_t right, int16_t bottom, int16_t left) {
@@ -32,6 +34,7 @@ void Frame::setPadding(int16_t top, int16_t right, int16_t bottom, int16_t left)
     padRight_ = right;
     padBottom_ = bottom;
     padLeft_ = left;
+    changed();
 }
 
 int16_t Frame::edge_() const {

@@ -27,7 +27,10 @@ public:
     Size getMinimumSize() const override;
     Size sizeHint() const override;
 
-    void setTitle(const std::string& newTitle) { title_ = newTitle; }
+    void setTitle(const std::string& newTitle) {
+        title_ = newTitle;
+        changed();
+    }
     const std::string& getTitle() const { return title_; }
     void setBorder(BorderStyle style);
     BorderStyle getBorder() const { return border_; }
@@ -38,7 +41,10 @@ public:
     // refused (std::invalid_argument) and change nothing.
     void setPadding(int16_t top, int16_t right, int16_t bottom, int16_t left);
     // The border's colour in place of the theme's (both focus states).
-    void setBorderColor(const Color& color) { borderColor_ = color; }
+    void setBorderColor(const Color& color) {
+        borderColor_ = color;
+        changed();
+    }
 
     // Whether the focused widget is inside this frame.
     bool holdsFocus() const;

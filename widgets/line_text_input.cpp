@@ -57,6 +57,7 @@ LineTextInput::~LineTextInput() = default;
 void LineTextInput::setColors(const Color& field, std::optional<Color> text) {
     ownField_ = field;
     ownText_ = text;
+    changed();
 }
 
 int64_t LineTextInput::now_() {
@@ -312,9 +313,7 @@ void LineTextInput::draw() {
             lastBlinkToggle = now;
         }
         // The next toggle needs a frame even when nothing else changes.
-        const auto untilToggle = lastBlinkToggle + kBlinkPeriod - now;
-        frame_requests::requestFrameIn(
-            std::chrono::ceil<std::chrono::milliseconds>(untilToggle).count());
+        frame_requests::requestFrameIn(lastBlinkToggle + kBlinkPeriod - now);
     } else {
         cursorShown = false;
         lastBlinkToggle = now - kLongAgo;

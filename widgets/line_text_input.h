@@ -49,7 +49,10 @@ public:
     // The field's and (if given) the text's colours, in place of the
     // theme's; the background of setBackgroundColor stays hidden.
     void setColors(const Color& field, std::optional<Color> text = std::nullopt);
-    void setTextColor(const Color& color) { ownText_ = color; }
+    void setTextColor(const Color& color) {
+        ownText_ = color;
+        changed();
+    }
 
     std::string getText() const;
     void setText(const std::string& newText);

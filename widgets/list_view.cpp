@@ -70,6 +70,7 @@ void ListView::select_(int64_t index) {
         keepSelectionInView_();
         return;
     }
+    changed();
     selected_ = chosen;
     keepSelectionInView_();
     selectionListeners.call(selected_);
@@ -134,6 +135,7 @@ void ListView::setItems(std::vector<std::string> items) {
 void ListView::setItemColor(int32_t index, std::optional<Color> text,
                             std::optional<Color> background) {
     if (index < 0 || index >= getItemCount()) throw std::out_of_range(kOutOfRange);
+    changed();
     if (!text) {
         if (!itemColors_.empty()) itemColors_[size_t(index)].reset();
         return;

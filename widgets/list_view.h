@@ -49,10 +49,19 @@ public:
     // row when rows around it come and go; none gives it the theme's again.
     void setItemColor(int32_t index, std::optional<Color> text,
                       std::optional<Color> background = std::nullopt);
-    void setTextColor(const Color& color) { textColor_ = color; }
+    void setTextColor(const Color& color) {
+        textColor_ = color;
+        changed();
+    }
     // The selected row's background, without and with the focus mark.
-    void setSelectionColor(const Color& color) { selectionColor_ = color; }
-    void setFocusColor(const Color& color) { focusColor_ = color; }
+    void setSelectionColor(const Color& color) {
+        selectionColor_ = color;
+        changed();
+    }
+    void setFocusColor(const Color& color) {
+        focusColor_ = color;
+        changed();
+    }
 
     // The first row in view. Setting it scrolls without selecting; the view
     // stops where the last row reaches the bottom.

@@ -39,8 +39,14 @@ public:
     const std::string& getFormat() const { return format_; }
     // The filled part's and the text's colours, in place of the theme's
     // (setBackgroundColor gives the track's).
-    void setBarColor(const Color& color) { barColor_ = color; }
-    void setTextColor(const Color& color) { textColor_ = color; }
+    void setBarColor(const Color& color) {
+        barColor_ = color;
+        changed();
+    }
+    void setTextColor(const Color& color) {
+        textColor_ = color;
+        changed();
+    }
 
     // Whole percent, rounded down; an empty range counts as complete.
     int getPercent() const;

@@ -134,6 +134,7 @@ int offsetShowing(int offset, int start, int length, int visible) {
 }  // namespace
 
 void ScrollWidget::scrollIntoView(const Rect& area) {
+    changed();
     const Rect g = geometry();
     if (verticalScrollable)
         verticalOffset = offsetShowing(verticalOffset, area.y, area.height,

@@ -65,11 +65,13 @@ void TableWidget::setBorder(BorderStyle style) {
         throw std::invalid_argument("invalid border style");
     border_ = style;
     renderTable();
+    changed();
 }
 
 void TableWidget::setRowSeparators(bool enabled) {
     rowSeparators_ = enabled;
     renderTable();
+    changed();
 }
 
 void TableWidget::renderTable() {

@@ -50,8 +50,14 @@ public:
 
     // The text's colour and the focused field's, in place of the theme's
     // (setBackgroundColor gives the field's).
-    void setTextColor(const Color& color) { textColor_ = color; }
-    void setFocusColor(const Color& color) { focusColor_ = color; }
+    void setTextColor(const Color& color) {
+        textColor_ = color;
+        changed();
+    }
+    void setFocusColor(const Color& color) {
+        focusColor_ = color;
+        changed();
+    }
 
     void setWordWrap(bool wrap);
     bool getWordWrap() const { return wordWrap_; }

@@ -30,10 +30,14 @@ public:
     void setText(const std::string& newText) {
         text = newText;
         updateGeometry();
+        changed();
     }
     const std::string& getText() const { return text; }
     // The text's colour in place of the theme's.
-    void setTextColor(const Color& color) { textColor_ = color; }
+    void setTextColor(const Color& color) {
+        textColor_ = color;
+        changed();
+    }
     bool isChecked() const { return checked; }
     void setChecked(bool newChecked);
 

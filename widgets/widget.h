@@ -70,7 +70,10 @@ public:
     void disableBackgroundColor();
     // The theme's part the widget fills itself with until the program sets a
     // background of its own (none: no fill).
-    void setThemeBackground(std::optional<ThemeSlot> slot) { themeBackground = slot; }
+    void setThemeBackground(std::optional<ThemeSlot> slot) {
+        themeBackground = slot;
+        changed();
+    }
     void deleteLater();
     void show();
     bool isVisible() const { return visible; }
@@ -168,7 +171,10 @@ public:
     // changes to its children list, a child's updateGeometry, stretch, limits
     // or chosen geometry; the layout compares its own size itself.
     bool layoutPending() const { return layoutPending_; }
-    void markLayoutPending() { layoutPending_ = true; }
+    void markLayoutPending() {
+        layoutPending_ = true;
+        changed();
+    }
     void clearLayoutPending() { layoutPending_ = false; }
 
     // While one lives, geometry set on widgets is the library's own placing
@@ -211,7 +217,10 @@ protected:
     Size minimumSize;
     bool focusable = false;
 
-    void setScreenPlacement(ScreenPlacement placement) { screenPlacement_ = placement; }
+    void setScreenPlacement(ScreenPlacement placement) {
+        screenPlacement_ = placement;
+        changed();
+    }
 
 private:
     friend class LifeGuard;

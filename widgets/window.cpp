@@ -96,6 +96,7 @@ void Window::centerOnScreen() {
 void Window::setCentered(bool centered) {
     setScreenPlacement(centered ? ScreenPlacement::Centre : ScreenPlacement::Free);
     if (centered) centerOnScreen();
+    changed();
 }
 
 Rect Window::getChildDrawableArea(Widget* /*childWidget*/) const {
@@ -108,6 +109,7 @@ void Window::setBorder(BorderStyle style) {
     if (uint8_t(style) > uint8_t(BorderStyle::Ascii))
         throw std::invalid_argument("invalid border style");
     border_ = style;
+    changed();
 }
 
 BorderStyle Window::getBorder() const {

@@ -11,12 +11,15 @@
 
 #include "console/frame_encoder.h"
 #include "console/input_queue.h"
+#include "core/theme.h"
 #include "core/utf8.h"
 #include "engine/tui.h"
 #include "engine/tui_probe.h"
 #include "support/screen_harness.h"
+#include "widgets/frame.h"
 #include "widgets/line_text_input.h"
 #include "widgets/painter.h"
+#include "widgets/vertical_layout_widget.h"
 #include "widgets/widget.h"
 #include "widgets/window.h"
 
@@ -366,6 +369,12 @@ struct IdleScene {
         patch.setGeometry(Rect(2, 17, 10, 1));
         patch.text = "idle";
         patch.show();
+        frame.setGeometry(Rect(20, 15, 12, 4));
+        frame.show();
+        column.setGeometry(Rect(40, 15, 10, 4));
+        field.setParent(&column);
+        field.show();
+        column.show();
         settle();
     }
     int frames() { return TuiProbe::state(h.tui()).statistics.frameCount; }
@@ -384,6 +393,9 @@ struct IdleScene {
     ScreenHarness h;
     std::vector<std::unique_ptr<Window>> windows;
     Patch patch;
+    Frame frame;
+    VerticalLayoutWidget column;
+    LineTextInput field;
 };
 
 TEST(EfficientFrames, AnIdleEngineDrawsNoFrameUntilSomethingMayHaveChanged) {
@@ -408,6 +420,17 @@ TEST(EfficientFrames, AnIdleEngineDrawsNoFrameUntilSomethingMayHaveChanged) {
         {"the stacking", [](IdleScene& s) { s.h.tui().raiseRootWidget(s.windows[0].get()); }},
         {"a destroyed widget", [](IdleScene& s) { s.windows.pop_back(); }},
         {"the width rule", [](IdleScene&) { setWidthRule(WidthRule::Unicode); }},
+        {"the theme", [](IdleScene&) { setCurrentTheme(Theme::dark()); }},
+        {"a window's border", [](IdleScene& s) { s.windows[2]->setBorder(BorderStyle::Double); }},
+        {"a frame's title", [](IdleScene& s) { s.frame.setTitle("title"); }},
+        {"a frame's padding", [](IdleScene& s) { s.frame.setPadding(1, 1, 1, 1); }},
+        {"a layout's spacing", [](IdleScene& s) { s.column.setSpacing(1); }},
+        {"a size policy", [](IdleScene& s) { s.field.setHorizontalSizePolicy(SizePolicy::Fixed); }},
+        {"a colour", [](IdleScene& s) { s.field.setColors(Color(1, 2, 3)); }},
+        {"disabling", [](IdleScene& s) { s.windows[7]->setEnabled(false); }},
+        {"the focus mark",
+         [](IdleScene& s) { s.h.tui().scene().focusByKeyboard(s.windows[998].get()); }},
+        {"a popup", [](IdleScene& s) { s.h.tui().scene().openPopup(s.windows[10].get()); }},
     };
     for (const Case& c : cases) {
         IdleScene s;
@@ -420,6 +443,7 @@ TEST(EfficientFrames, AnIdleEngineDrawsNoFrameUntilSomethingMayHaveChanged) {
         s.settle();
         EXPECT_EQ(s.framesIn(20, 100), 0) << c.what;
         setWidthRule(WidthRule::Fixed);
+        setCurrentTheme(Theme::classic());
     }
 }
 
@@ -470,13 +494,8 @@ TEST(EfficientFrames, UpdateFromADrawAsksForTheNextFrameAndSettersInADrawForNone
 
 TEST(EfficientFrames, AFocusedFieldDrawsItsBlinkWhenItIsDueAndNothingBetween) {
     ScreenHarness h(40, 12, efficient());
+    // The field reads the engine's clock, which only the harness moves.
     LineTextInput field;
-    // The field's own clock, from where the steady clock is now.
-    int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::steady_clock::now().time_since_epoch())
-                      .count();
-    field.setClock(
-        [&now] { return std::chrono::steady_clock::time_point(std::chrono::milliseconds(now)); });
     field.setGeometry(Rect(0, 8, 10, 1));
     field.show();
     h.tui().focusWidget(&field);
@@ -487,7 +506,6 @@ TEST(EfficientFrames, AFocusedFieldDrawsItsBlinkWhenItIsDueAndNothingBetween) {
     for (int i = 0; i < 4; ++i) h.pump();
     EXPECT_EQ(TuiProbe::state(h.tui()).statistics.frameCount, settled);
     EXPECT_LE(h.waits().back(), 500);
-    now += 500;
     h.advanceClock(500);
     h.pump();
     EXPECT_EQ(TuiProbe::state(h.tui()).statistics.frameCount, settled + 1);
