@@ -5,6 +5,7 @@
 
 #include "support/screen_harness.h"
 #include "support/test_host.h"
+#include "support/widget_test_util.h"
 #include "widgets/list_view.h"
 #include "widgets/scroll_widget.h"
 #include "widgets/text_area.h"
@@ -13,6 +14,7 @@ namespace vellum {
 namespace {
 
 using Rows = std::vector<std::string>;
+using testing::backgroundPicture;
 using testing::ColorKey;
 using ::testing::Message;
 using testing::TestHost;
@@ -184,6 +186,64 @@ TEST(ScrollBarMouse, TrackClicksPageTowardsTheClickFromTheThumb) {
         h.click(10, int16_t(2 + c.clickedRow));
         h.frame();
         EXPECT_EQ(c.list ? list.getSelectedIndex() : area.getTopRow(), c.after);
+    }
+}
+
+// The bar a list view or a text area draws at its right edge: arrows in its
+// first and last rows, the track between them, and a thumb as long as the
+// visible share, placed for the first visible row. T is the track, H the thumb.
+TEST(ScrollBarDraw, ListViewAndTextAreaPlaceTheThumbForTheirView) {
+    const std::vector<vellum::testing::ColorKey> keys = {{'T', Color(100, 100, 100)},
+                                                         {'H', Color(200, 200, 200)}};
+    struct Case {
+        const char* name;
+        bool list;
+        int lines;  // items, or lines of text
+        int row;    // the item selected, or the line the cursor is put on
+        int top;    // the first row in view that follows
+        Rows bar;
+    };
+    const std::vector<Case> cases = {
+        // 8 rows high, a 6-row track: 100 items give a 1-row thumb.
+        {"list at the top", true, 100, 0, 0, {"TT", "HH", "TT", "TT", "TT", "TT", "TT", "TT"}},
+        {"list in the middle", true, 100, 53, 46, {"TT", "TT", "TT", "HH", "TT", "TT", "TT", "TT"}},
+        {"list at the end", true, 100, 99, 92, {"TT", "TT", "TT", "TT", "TT", "TT", "HH", "TT"}},
+        // 12 lines in 8 rows: a 4-row thumb with 2 rows to move in.
+        {"text at the top", false, 12, 0, 0, {"TT", "HH", "HH", "HH", "HH", "TT", "TT", "TT"}},
+        {"text at the end", false, 12, 11, 4, {"TT", "TT", "TT", "HH", "HH", "HH", "HH", "TT"}},
+        // Every line in view: the bar stays, with no thumb.
+        {"short text", false, 3, 0, 0, {"TT", "TT", "TT", "TT", "TT", "TT", "TT", "TT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenHarness h(30, 12);
+        ListView list;
+        TextArea area;
+        std::vector<std::string> lines;
+        for (int i = 0; i < c.lines; ++i) lines.push_back("line " + std::to_string(i));
+        int top = -1;
+        if (c.list) {
+            list.setGeometry(Rect(0, 2, 12, 8));
+            list.setItems(lines);
+            list.setSelectedIndex(c.row);
+            list.show();
+            h.frame();
+            top = list.getTopIndex();
+        } else {
+            std::string text;
+            for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+            area.setGeometry(Rect(0, 2, 12, 8));
+            area.setText(text);
+            area.setCursorPosition(c.row, 0);
+            area.show();
+            h.frame();
+            top = area.getTopRow();
+        }
+        EXPECT_EQ(top, c.top);
+        EXPECT_EQ(backgroundPicture(h, 10, 2, 2, 8, keys), c.bar);
+        EXPECT_EQ(h.region(10, 2, 2, 1), (Rows{"↑ "}));
+        EXPECT_EQ(h.region(10, 9, 2, 1), (Rows{"↓ "}));
+        EXPECT_EQ(h.cell(10, 2).fg, Color(255, 255, 255));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/unicode_width.h"
 #include "core/utf8.h"
+#include "support/screen_harness.h"
 #include "support/test_host.h"
 #include "widgets/text_area.h"
 
@@ -144,6 +145,65 @@ std::clock_t pasteCost(int lines) {
 TEST(TextAreaText, APasteCostsInProportionToTheText) {
     const double ratio = double(pasteCost(100'000)) / double(pasteCost(10'000));
     EXPECT_LT(ratio, 30.0);
+}
+
+TEST(TextAreaDraw, WrapsAtWordsOrScrollsSideways) {
+    ScreenHarness h(30, 12);
+    TextArea area;
+    area.setGeometry(Rect(0, 7, 12, 3));  // ten columns of text beside the bar
+    area.setText("alpha beta gamma\nxy");
+    area.show();
+    h.frame();
+    EXPECT_EQ(h.region(0, 7, 10, 3), (Rows{"alpha     ", "beta gamma", "xy        "}));
+    area.setWordWrap(false);
+    area.setCursorPosition(0, 16);
+    h.frame();
+    // The view follows the cursor to the end of the long line.
+    EXPECT_EQ(h.region(0, 7, 10, 1), (Rows{"eta gamma "}));
+    area.setCursorPosition(0, 0);
+    h.frame();
+    EXPECT_EQ(h.region(0, 7, 10, 1), (Rows{"alpha beta"}));
+}
+
+TEST(TextAreaKeys, MultiByteCharactersArriveWholeAndEditsReportOnce) {
+    ScreenHarness h(30, 12);
+    TextArea area;
+    area.setGeometry(Rect(0, 7, 20, 3));
+    area.show();
+    std::vector<std::string> seen;
+    area.addEventListener("textChanged",
+                          std::function<void(const std::string&)>(
+                              [&](const std::string& text) { seen.push_back(text); }));
+    h.tui().focusWidget(&area);
+    h.type("aé");
+    h.pump();
+    // Two reports: the 'a' and the whole 'é', never half of it.
+    EXPECT_EQ(seen, (Rows{"a", "aé"}));
+    h.type("\nb");
+    h.key(37);  // Left
+    h.key(37);  // Left, to the end of the first line
+    h.key(46);  // Delete joins the lines
+    h.pump();
+    EXPECT_EQ(area.getText(), "aéb");
+    EXPECT_EQ(seen.back(), "aéb");
+    EXPECT_EQ(seen.size(), 5u);
+}
+
+TEST(TextAreaPaste, OneEditWithLineBreaksKeptAndControlsDropped) {
+    TextArea area;
+    std::vector<std::string> seen;
+    area.addEventListener("textChanged",
+                          std::function<void(const std::string&)>(
+                              [&](const std::string& text) { seen.push_back(text); }));
+    area.setText("<>");
+    area.setCursorPosition(0, 1);
+    seen.clear();
+    // CR LF and a lone CR are one break each, a tab a space; an escape, a
+    // stray continuation byte and a cut-off character are not text.
+    area.pasteText("a\r\nb\rc\td\x1b[31m\x80\xc3\xa9\xe4");
+    EXPECT_EQ(area.getText(), "<a\nb\nc d[31m\xc3\xa9>");
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(area.getCursorPosition(), (std::pair<int32_t, int32_t>{2, 8}));
 }
 
 }  // namespace

@@ -130,3 +130,31 @@ def test_a_disabled_widget_takes_no_click_and_no_focus():
         first.removeEventListener("focusChanged", listener)
         pilot.click(first)
         assert heard == [True, False]
+
+
+def test_a_focus_change_made_in_a_click_callback_is_kept(run):
+    p = run("""
+        tui = vellum.Tui()
+        tui.init()
+        try:
+            first = vellum.LineTextInput()
+            first.setGeometry(vellum.Rect(0, 10, 10, 1))
+            second = vellum.LineTextInput()
+            second.setGeometry(vellum.Rect(0, 12, 10, 1))
+            first.on_mouse_clicked(lambda event: tui.focusWidget(second))
+            second.on_text_changed(lambda text: report("second", text))
+            first.show()
+            second.show()
+            report("ready")
+            tui.loop()
+        finally:
+            tui.deinit()
+    """)
+    p.wait_for_report(lambda r: r == ["ready"])
+    p.wait_for_text("frameCnt")
+    p.click(2, 10)
+    p.pump(0.2)
+    p.send("x")
+    assert p.wait_for_report(lambda r: r[0] == "second") == ["second", "x"]
+    p.send("\x03")
+    assert p.finish()[0] == 0

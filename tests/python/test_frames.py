@@ -191,3 +191,70 @@ def test_an_idle_efficient_engine_draws_no_frame_until_something_may_have_change
     after(lambda: p.resize(70, 20))
     p.send("\x03")
     assert p.finish()[0] == 0
+
+
+SCENE_PROGRAM = """
+import random
+tui = vellum.Tui(efficient=%(efficient)s, debugWindow=False)
+tui.init()
+rnd = random.Random(%(seed)d)
+PIECES = ["a", "b", " ", "中", "é", "─", "xy", "文字", "zz"]
+COLOURS = [vellum.Color(0, 0, 0), vellum.Color(200, 30, 30), vellum.Color(30, 200, 30),
+           vellum.Color(255, 255, 255), vellum.Color(0, 0, 128)]
+labels = []
+for i in range(8):
+    label = vellum.Label("")
+    labels.append(label)
+def scramble(label):
+    label.setGeometry(vellum.Rect(rnd.randrange(-3, 60), rnd.randrange(3, 20),
+                                  rnd.randrange(1, 18), rnd.randrange(1, 4)))
+    label.setText("".join(rnd.choice(PIECES) for _ in range(rnd.randrange(0, 20))))
+    label.setBackgroundColor(rnd.choice(COLOURS))
+    label.setTextColor(rnd.choice(COLOURS))
+for label in labels:
+    scramble(label)
+    label.show()
+try:
+    for checkpoint in range(4):
+        for frame in range(15):
+            for _ in range(rnd.randrange(0, 4)):
+                label = rnd.choice(labels)
+                what = rnd.randrange(4)
+                if what == 0:
+                    scramble(label)
+                elif what == 1:
+                    g = label.geometry()
+                    label.setGeometry(vellum.Rect(g.x + rnd.randrange(-1, 2), g.y, g.width, g.height))
+                elif what == 2:
+                    label.hide() if label.isVisible() else label.show()
+                else:
+                    tui.focusWidget(label)
+            tui.processEvents()
+        report("checkpoint", checkpoint)
+        # The test's "n" says go on; the terminal's answers to init()'s
+        # queries may come first.
+        while os.read(0, 1) != b"n":
+            pass
+finally:
+    tui.deinit()
+"""
+
+
+def screens_of(run, efficient, seed):
+    p = run(SCENE_PROGRAM % dict(efficient=efficient, seed=seed), columns=64, lines=22)
+    screens = []
+    for checkpoint in range(4):
+        p.wait_for_report(lambda r, c=checkpoint: r == ["checkpoint", c])
+        p.pump(0.2)
+        # Below the statistics overlay, whose rate differs from run to run:
+        # every cell with its colours.
+        screens.append([[(c.data, c.fg, c.bg) for c in (p.screen.buffer[y][x] for x in range(64))]
+                        for y in range(3, 22)])
+        p.send("n")
+    assert p.finish()[0] == 0
+    return screens
+
+
+@pytest.mark.parametrize("seed", [11, 12])
+def test_change_only_frames_leave_the_screen_as_whole_frames_do(run, seed):
+    assert screens_of(run, True, seed) == screens_of(run, False, seed)

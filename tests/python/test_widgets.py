@@ -3,8 +3,9 @@
 import pytest
 
 import vellum
-from vellum import (Button, CanvasWidget, Label, LineTextInput, RadioButton, RadioButtonGroup,
-                    Rect, Size, TableWidget, Widget, Window)
+from vellum import (Button, CanvasWidget, CheckBox, Label, LineTextInput, ListView, ProgressBar,
+                    RadioButton, RadioButtonGroup, Rect, Size, TableWidget, TextArea, Widget,
+                    Window)
 
 WIDGET_CLASSES = {
     "Window": "Widget", "Button": "Widget", "Label": "Widget", "LineTextInput": "Widget",
@@ -223,3 +224,43 @@ class TestWidgetMethods:
         assert vellum.Tui.instance() is None
         assert vellum.MessageBoxWindow.question("t", "m", ["ok"]) == -1
         assert vellum.MessageBoxWindow.exec("t", "m", [], icon=None) == -1
+
+
+FOCUSED_BY_DEFAULT = [CheckBox, ListView, ProgressBar, TextArea]
+
+
+@pytest.mark.parametrize("cls", FOCUSED_BY_DEFAULT)
+def test_widgets_that_take_the_focus_by_default(cls):
+    parent = Widget()
+    w = cls(parent=parent)
+    assert cls.__bases__ == (Widget,)
+    assert w.getParent() is parent and not w.isVisible()
+    assert w.isFocusable()
+    w.setFocusable(False)
+    assert not w.isFocusable()
+
+
+def test_focus_flags_of_the_older_widgets():
+    focusable = [vellum.Button(), vellum.LineTextInput(), vellum.RadioButton(),
+                 vellum.ScrollWidget()]
+    others = [Widget(), vellum.Window(), vellum.Label("x"), vellum.TableWidget(),
+              vellum.CanvasWidget(), vellum.VerticalLayoutWidget()]
+    assert [w.isFocusable() for w in focusable] == [True] * 4
+    assert [w.isFocusable() for w in others] == [False] * 6
+
+
+@pytest.mark.parametrize("cls", FOCUSED_BY_DEFAULT)
+def test_subclass_draw_reaches_python(cls):
+    calls = []
+
+    class Mine(cls):
+        def draw(self):
+            calls.append(type(self).__name__)
+
+    parent = Widget()
+    parent.show()
+    w = Mine(parent)
+    w.setGeometry(vellum.Rect(0, 0, 10, 3))
+    w.show()
+    parent.draw()  # the engine's drawing of the parent reaches the override
+    assert calls == ["Mine"]

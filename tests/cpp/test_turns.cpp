@@ -1,6 +1,7 @@
 // ctest-labels: threads
-// The engine under misuse: turns from two threads, input backed up behind a
-// slow handler, pastes.
+// The engine's turns: what one takes of the queued input (a backed-up queue
+// behind a slow handler), the one thread that runs them, and how a paste is
+// delivered.
 #include <gtest/gtest.h>
 
 #include <memory>
