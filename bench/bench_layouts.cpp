@@ -25,8 +25,8 @@ struct Scene {
         owned->setKeepWrites(false);
         tui = std::make_unique<Tui>(std::move(owned),
                                     TuiOptions{.efficient = false, .debugWindow = false});
-        TuiProbe::state(*tui).clock.now = [this] { return now += 16; };
-        TuiProbe::state(*tui).clock.sleep = [](int64_t) {};
+        TuiProbe::clock(*tui).now = [this] { return now += 16; };
+        TuiProbe::clock(*tui).sleep = [](int64_t) {};
         tui->init();
         layout.setFillScreen(true);
         kids.reserve(size_t(count));

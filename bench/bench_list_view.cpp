@@ -24,8 +24,8 @@ void BM_ListViewFrame(benchmark::State& state) {
     owned->setKeepWrites(false);
     int64_t now = 1'700'000'000'000;
     Tui tui(std::move(owned));
-    TuiProbe::state(tui).clock.now = [&now] { return now += 16; };
-    TuiProbe::state(tui).clock.sleep = [](int64_t) {};
+    TuiProbe::clock(tui).now = [&now] { return now += 16; };
+    TuiProbe::clock(tui).sleep = [](int64_t) {};
     tui.init();
 
     ListView list;

@@ -52,7 +52,7 @@ void BM_SceneEncode(benchmark::State& state) {
     SceneEngine e;
     Canvas canvas(kSceneWidth, kSceneHeight);
     paintFrame(*e.tui, canvas);
-    FrameEncoder& encoder = TuiProbe::state(*e.tui).encoder;
+    FrameEncoder& encoder = TuiProbe::encoder(*e.tui);
     size_t bytes = 0;
     const long before = allocationsSoFar();
     for (auto _ : state) {
@@ -68,7 +68,7 @@ BENCHMARK(BM_SceneEncode)->Unit(benchmark::kMicrosecond);
 // widgets, encoded frame; the console write is left to the whole turn.
 void BM_SceneRenderAndEncode(benchmark::State& state) {
     SceneEngine e;
-    FrameEncoder& encoder = TuiProbe::state(*e.tui).encoder;
+    FrameEncoder& encoder = TuiProbe::encoder(*e.tui);
     size_t bytes = 0;
     const long before = allocationsSoFar();
     for (auto _ : state) {
@@ -101,7 +101,7 @@ void styleAThird(Canvas& canvas) {
 // (the argument: 1 TrueColor, 2 Colors256, 3 Colors16, 4 Monochrome).
 void BM_SceneRenderAndEncodeStyled(benchmark::State& state) {
     SceneEngine e;
-    FrameEncoder& encoder = TuiProbe::state(*e.tui).encoder;
+    FrameEncoder& encoder = TuiProbe::encoder(*e.tui);
     encoder.setColorDepth(ColorDepth(state.range(0)));
     size_t bytes = 0;
     const long before = allocationsSoFar();
@@ -168,7 +168,7 @@ void BM_SceneEncodeMoved(benchmark::State& state) {
     window.setGeometry(Rect(int16_t(origin.x + 1), origin.y, origin.width, origin.height));
     Canvas after(kSceneWidth, kSceneHeight);
     paintFrame(*e.tui, after);
-    FrameEncoder& encoder = TuiProbe::state(*e.tui).encoder;
+    FrameEncoder& encoder = TuiProbe::encoder(*e.tui);
     const Rect quiet(0, 0, 50, 3);
     const bool changesOnly = state.range(0) != 0;
     size_t bytes = 0;
@@ -192,7 +192,7 @@ void BM_CReference(benchmark::State& state) {
     SceneEngine e;
     Canvas canvas(kSceneWidth, kSceneHeight);
     paintFrame(*e.tui, canvas);
-    const std::string_view engineFrame = TuiProbe::state(*e.tui).encoder.encode(canvas, 0, 0);
+    const std::string_view engineFrame = TuiProbe::encoder(*e.tui).encode(canvas, 0, 0);
 
     // The overlay's text as the engine wrote it for that frame.
     std::string lines[3];

@@ -20,9 +20,9 @@ struct SceneEngine {
         device = owned.get();
         device->setKeepWrites(false);
         tui = std::make_unique<Tui>(std::move(owned), options);
-        TuiProbe::state(*tui).clock.now = [this] { return now += 16; };
-        TuiProbe::state(*tui).clock.sleep = [](int64_t) {};
-        TuiProbe::state(*tui).clock.wait = [](int64_t) {};
+        TuiProbe::clock(*tui).now = [this] { return now += 16; };
+        TuiProbe::clock(*tui).sleep = [](int64_t) {};
+        TuiProbe::clock(*tui).wait = [](int64_t) {};
         tui->init();
         scene = std::make_unique<Scene>();
         for (int i = 0; i < 6; ++i) tui->processEvents();  // past the clearing frames

@@ -204,7 +204,7 @@ struct Engine {
             device->setGlyphWidth(arrow, 2);
         }
         tui = std::make_unique<Tui>(std::move(owned));
-        TuiProbe::state(*tui).clock.sleep = [](int64_t) {};
+        TuiProbe::clock(*tui).sleep = [](int64_t) {};
         tui->init();
     }
     VirtualDevice* device;

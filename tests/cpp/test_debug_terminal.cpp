@@ -18,7 +18,7 @@ using Rows = std::vector<std::string>;
 using Widgets = std::vector<Widget*>;
 
 TerminalWindow& debugWindow(ScreenHarness& h) {
-    return TuiProbe::state(h.tui()).debugTerminal->window();
+    return TuiProbe::debugTerminal(h.tui())->window();
 }
 
 ConsoleInputRecord keyRecord(bool down, uint16_t vk, char ch) {
@@ -62,7 +62,7 @@ TEST(DebugTerminal, LogsEveryKeyPressDeliveredToAFocusedWidget) {
 class DebugTerminalLoop : public ::testing::Test {
 protected:
     // The loop takes its input from the reader thread, so frames sleep for real.
-    DebugTerminalLoop() { TuiProbe::state(h.tui()).clock.sleep = EngineClock::sleepMilliseconds; }
+    DebugTerminalLoop() { TuiProbe::clock(h.tui()).sleep = EngineClock::sleepMilliseconds; }
 
     ScreenHarness h{80, 24};
 };

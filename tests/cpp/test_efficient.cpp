@@ -289,7 +289,7 @@ TEST(EfficientPacing, TheTimestampIsTakenAfterTheSleep) {
     auto sleepsOf = [](ScreenHarness::Options options) {
         ScreenHarness h(30, 8, options);
         std::vector<int64_t> sleeps;
-        auto& clock = TuiProbe::state(h.tui()).clock;
+        auto& clock = TuiProbe::clock(h.tui());
         clock.sleep = [&](int64_t ms) {
             sleeps.push_back(ms);
             h.advanceClock(ms + 3);
@@ -377,7 +377,7 @@ struct IdleScene {
         column.show();
         settle();
     }
-    int frames() { return TuiProbe::state(h.tui()).statistics.frameCount; }
+    int frames() { return TuiProbe::framesDrawn(h.tui()); }
     // Frames drawn in `turns` turns, the clock moved on `step` ms each turn.
     int framesIn(int turns, int64_t step = 0) {
         const int before = frames();
@@ -500,15 +500,15 @@ TEST(EfficientFrames, AFocusedFieldDrawsItsBlinkWhenItIsDueAndNothingBetween) {
     field.show();
     h.tui().focusWidget(&field);
     for (int i = 0; i < 10; ++i) h.pump();
-    const int settled = TuiProbe::state(h.tui()).statistics.frameCount;
+    const int settled = TuiProbe::framesDrawn(h.tui());
     const ScreenCell before = h.cell(0, 8);
     // Between toggles the idle waits end at the next toggle, not later.
     for (int i = 0; i < 4; ++i) h.pump();
-    EXPECT_EQ(TuiProbe::state(h.tui()).statistics.frameCount, settled);
+    EXPECT_EQ(TuiProbe::framesDrawn(h.tui()), settled);
     EXPECT_LE(h.waits().back(), 500);
     h.advanceClock(500);
     h.pump();
-    EXPECT_EQ(TuiProbe::state(h.tui()).statistics.frameCount, settled + 1);
+    EXPECT_EQ(TuiProbe::framesDrawn(h.tui()), settled + 1);
     EXPECT_NE(h.cell(0, 8).bg, before.bg);
 }
 
@@ -516,7 +516,7 @@ TEST(DebugWindowOption, OffMeansNoWindowAndNoKeyLog) {
     ScreenHarness::Options options;
     options.engine.debugWindow = false;
     ScreenHarness h(40, 12, options);
-    EXPECT_EQ(TuiProbe::state(h.tui()).debugTerminal, nullptr);
+    EXPECT_EQ(TuiProbe::debugTerminal(h.tui()), nullptr);
     Widget target;
     target.setGeometry(Rect(0, 8, 5, 1));
     target.show();
@@ -527,7 +527,7 @@ TEST(DebugWindowOption, OffMeansNoWindowAndNoKeyLog) {
                                 rootsDuringLoop = h.tui().getRootWidgets();
                                 h.tui().quit();
                             }));
-    TuiProbe::state(h.tui()).clock.sleep = EngineClock::sleepMilliseconds;
+    TuiProbe::clock(h.tui()).sleep = EngineClock::sleepMilliseconds;
     h.key('A', 'a');
     h.tui().loop();
     EXPECT_EQ(rootsDuringLoop, (std::vector<Widget*>{&target}));

@@ -225,7 +225,7 @@ TEST(FrameRenderer, ASteadyFrameAllocatesNothing) {
     auto device = std::make_unique<VirtualDevice>(200, 60);
     device->setKeepWrites(false);
     Tui tui(std::move(device));
-    TuiProbe::state(tui).clock.sleep = [](int64_t) {};
+    TuiProbe::clock(tui).sleep = [](int64_t) {};
     tui.init();
     for (int i = 0; i < 6; ++i) tui.processEvents();  // past the clearing frames
     const long before = vellum::bench::allocationsSoFar();
@@ -264,7 +264,7 @@ TEST(FrameRenderer, EachFrameStartsBlankOnReusedStorage) {
     auto owned = std::make_unique<VirtualDevice>(60, 20);
     VirtualDevice& device = *owned;
     Tui tui(std::move(owned));
-    TuiProbe::state(tui).clock.sleep = [](int64_t) {};
+    TuiProbe::clock(tui).sleep = [](int64_t) {};
     tui.init();
     MarkWidget w;
     w.show();

@@ -109,7 +109,7 @@ ConsoleInputRecord mouseRecord(int16_t x, int16_t y, uint32_t buttons, uint32_t 
 // Bytes the engine's key log keeps on purpose: its text and the label that
 // shows it. Both grow with every key press, by design.
 size_t keyLogCapacity(Tui& tui) {
-    TerminalWindow& window = TuiProbe::state(tui).debugTerminal->window();
+    TerminalWindow& window = TuiProbe::debugTerminal(tui)->window();
     size_t bytes = window.getOutputText().capacity();
     std::vector<Widget*> pending{&window};
     while (!pending.empty()) {
@@ -142,7 +142,7 @@ public:
                 Snapshot& s = released == 1 ? before : after;
                 s.live = liveBytes.load();
                 s.keyLog = keyLogCapacity(tui_);
-                s.queued = TuiProbe::state(tui_).inputQueue.size();
+                s.queued = TuiProbe::queuedInput(tui_);
                 s.when = nanosecondsNow();
                 measured.fetch_add(1);
             }

@@ -150,7 +150,7 @@ TEST(TimerQueue, AddCancelAndRunCostLogarithmicWork) {
 // A harness whose pacing sleeps move its clock, as real sleeps would.
 struct TimedHarness : ScreenHarness {
     TimedHarness(int16_t width = 40, int16_t height = 12) : ScreenHarness(width, height) {
-        TuiProbe::state(tui()).clock.sleep = [this](int64_t ms) { advanceClock(ms); };
+        TuiProbe::clock(tui()).sleep = [this](int64_t ms) { advanceClock(ms); };
     }
 };
 
@@ -200,7 +200,7 @@ TEST(TuiTimers, NegativeDelaysAreRefusedAndAddNothing) {
                          "timer delay must not be negative");
     EXPECT_THROW_MESSAGE(h.tui().callEvery(-5, [] {}), std::invalid_argument,
                          "timer interval must not be negative");
-    EXPECT_TRUE(TuiProbe::state(h.tui()).timers.empty());
+    EXPECT_TRUE(!TuiProbe::hasTimers(h.tui()));
 }
 
 TEST(TuiTimers, AnExceptionLeavesProcessEventsAndTheTimerStays) {

@@ -14,6 +14,7 @@
 #include "support/expect_error.h"
 #include "support/screen_harness.h"
 #include "widgets/painter.h"
+#include "widgets/scene.h"
 #include "widgets/widget.h"
 
 namespace vellum {
@@ -78,7 +79,7 @@ TEST(TuiLifecycle, NothingRunsBeforeInit) {
     EXPECT_EQ(h.tui().height(), 0);
     EXPECT_THROW_MESSAGE(h.tui().processEvents(), std::runtime_error, kScreenInfoError);
     EXPECT_THROW_MESSAGE(h.tui().loop(), std::runtime_error, kScreenInfoError);
-    EXPECT_FALSE(TuiProbe::state(h.tui()).inputThread.joinable());
+    EXPECT_FALSE(TuiProbe::readerRunning(h.tui()));
     h.tui().init();
     h.pump();
     EXPECT_EQ(h.tui().width(), 40);
@@ -327,7 +328,7 @@ TEST(TuiLoop, FramesArePacedToSixteenMilliseconds) {
 // A loop needs the reader thread to deliver console input, so these tests
 // sleep for real between frames.
 void useRealSleep(ScreenHarness& h) {
-    TuiProbe::state(h.tui()).clock.sleep = EngineClock::sleepMilliseconds;
+    TuiProbe::clock(h.tui()).sleep = EngineClock::sleepMilliseconds;
 }
 
 ConsoleInputRecord ctrlKey(char ch) {
@@ -341,10 +342,10 @@ TEST(TuiLoop, QuitBeforeLoopRunsOneTurn) {
     ScreenHarness h(30, 10);
     h.tui().quit();
     h.tui().loop();
-    EXPECT_EQ(TuiProbe::state(h.tui()).statistics.frameCount, 1);
+    EXPECT_EQ(TuiProbe::framesDrawn(h.tui()), 1);
     h.tui().loop();
-    EXPECT_EQ(TuiProbe::state(h.tui()).statistics.frameCount, 2);
-    EXPECT_FALSE(TuiProbe::state(h.tui()).inputThread.joinable());
+    EXPECT_EQ(TuiProbe::framesDrawn(h.tui()), 2);
+    EXPECT_FALSE(TuiProbe::readerRunning(h.tui()));
 }
 
 TEST(TuiLoop, CtrlCFromTheConsoleEndsTheLoop) {
@@ -356,7 +357,7 @@ TEST(TuiLoop, CtrlCFromTheConsoleEndsTheLoop) {
         h.tui().loop();
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "Ctrl+C 被按下，退出程序。\n");
         EXPECT_TRUE(h.tui().isEventLoopShouldQuit());
-        EXPECT_FALSE(TuiProbe::state(h.tui()).inputThread.joinable());
+        EXPECT_FALSE(TuiProbe::readerRunning(h.tui()));
     }
 }
 
@@ -367,7 +368,7 @@ TEST(TuiLoop, LeftByAnExceptionLeavesNoReaderAndCanRunAgain) {
     t.show();
     t.throwOnDraw = true;
     EXPECT_THROW(h.tui().loop(), std::runtime_error);
-    EXPECT_FALSE(TuiProbe::state(h.tui()).inputThread.joinable());
+    EXPECT_FALSE(TuiProbe::readerRunning(h.tui()));
 
     t.throwOnDraw = false;
     h.device().pushInput({ctrlKey('c')});
@@ -424,7 +425,7 @@ TEST(TuiLoop, NestedTurnsShareTheQueueAndTheDecoder) {
     EXPECT_EQ(log, (Log{"A LeftButtonDown 1,0", "A All 1,0", "A Click 1,0", "inner turn",
                         "B Move 1,0", "A Leave 6,0", "B All 1,0", "inner turn done",
                         "A LeftButtonUp 1,0", "A All 1,0"}));
-    EXPECT_EQ(TuiProbe::state(h.tui()).statistics.frameCount, 3);
+    EXPECT_EQ(TuiProbe::framesDrawn(h.tui()), 3);
 }
 
 TEST(TuiLoop, LoopEnteredFromACallbackSharesTheReader) {
@@ -444,7 +445,7 @@ TEST(TuiLoop, LoopEnteredFromACallbackSharesTheReader) {
     h.tui().loop();
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(h.tui().isEventLoopShouldQuit());
-    EXPECT_FALSE(TuiProbe::state(h.tui()).inputThread.joinable());
+    EXPECT_FALSE(TuiProbe::readerRunning(h.tui()));
 }
 
 TEST(TuiLoop, HandlerExceptionLeavesTheRestOfTheQueue) {
@@ -475,10 +476,10 @@ TEST(TuiForget, DestroyedWidgetLeavesNoReferenceBehind) {
     w->deleteLater();
     h.tui().focusWidget(w);
     delete w;
-    Tui::State& st = TuiProbe::state(h.tui());
-    EXPECT_TRUE(st.scene.roots().empty());
-    EXPECT_TRUE(st.scene.pendingDeletes().empty());
-    EXPECT_EQ(st.scene.focused(), nullptr);
+    const Scene& scene = h.tui().scene();
+    EXPECT_TRUE(scene.roots().empty());
+    EXPECT_TRUE(scene.pendingDeletes().empty());
+    EXPECT_EQ(scene.focused(), nullptr);
     h.pump();
 }
 
@@ -500,10 +501,10 @@ TEST(TuiForget, WidgetDestroyedWhileNoEngineIsCurrentIsForgottenByTheOlderOne) {
     ASSERT_EQ(Tui::instance(), nullptr);
     older.tui().init();
     delete w;
-    Tui::State& st = TuiProbe::state(older.tui());
-    EXPECT_TRUE(st.scene.roots().empty());
-    EXPECT_TRUE(st.scene.pendingDeletes().empty());
-    EXPECT_EQ(st.scene.focused(), nullptr);
+    const Scene& scene = older.tui().scene();
+    EXPECT_TRUE(scene.roots().empty());
+    EXPECT_TRUE(scene.pendingDeletes().empty());
+    EXPECT_EQ(scene.focused(), nullptr);
     older.move(4, 8);
     older.release(4, 8);
     older.pump();

@@ -53,7 +53,7 @@ TEST(TurnBudget, ABackedUpQueueStillGetsFramesAndLosesNothing) {
     sink.show();
     h.tui().focusWidget(&sink);
     h.type("abcdefghij");
-    const int framesBefore = TuiProbe::state(h.tui()).statistics.frameCount;
+    const int framesBefore = TuiProbe::framesDrawn(h.tui());
     std::vector<size_t> handledPerFrame;
     while (sink.typed.size() < 10 && handledPerFrame.size() < 20) {
         h.pump();
@@ -61,7 +61,7 @@ TEST(TurnBudget, ABackedUpQueueStillGetsFramesAndLosesNothing) {
     }
     // 30 ms a key against a 50 ms budget: two keys a turn, a frame after each two.
     EXPECT_EQ(handledPerFrame, (std::vector<size_t>{2, 4, 6, 8, 10}));
-    EXPECT_EQ(TuiProbe::state(h.tui()).statistics.frameCount - framesBefore, 5);
+    EXPECT_EQ(TuiProbe::framesDrawn(h.tui()) - framesBefore, 5);
     EXPECT_EQ(sink.typed, "abcdefghij");
 }
 
@@ -114,15 +114,15 @@ TEST(OneThreadTurns, AnotherThreadIsRefusedWhileATurnRuns) {
     prober.show();
     h.pump();
     EXPECT_EQ(prober.errors, (std::vector<std::string>{kOtherThread, kOtherThread}));
-    EXPECT_EQ(TuiProbe::state(h.tui()).statistics.frameCount, 1);
+    EXPECT_EQ(TuiProbe::framesDrawn(h.tui()), 1);
 
     // Between turns another thread may run one.
     prober.hide();
     std::thread([&h] { h.tui().processEvents(); }).join();
-    EXPECT_EQ(TuiProbe::state(h.tui()).statistics.frameCount, 2);
+    EXPECT_EQ(TuiProbe::framesDrawn(h.tui()), 2);
     // And turns still nest on one thread, as a message box's loop does.
     h.pump();
-    EXPECT_EQ(TuiProbe::state(h.tui()).statistics.frameCount, 3);
+    EXPECT_EQ(TuiProbe::framesDrawn(h.tui()), 3);
 }
 
 // Remembers every text-changed notification.
