@@ -531,12 +531,6 @@ void InputParser::finishCsi(uint8_t final, std::vector<ConsoleInputRecord>& out)
                         params.values[1]);
         return;
     }
-    // F1 to F4 with modifiers: CSI 1 ; m P to S.
-    if (final >= 'P' && final <= 'S') {
-        if (params.count == 0 || (params.count <= 2 && params.values[0] == 1))
-            pushKey(out, uint16_t(kVkF1 + final - 'P'), 0, modifiersFromParameter(params.at(1)));
-        return;
-    }
     if (final == 'Z') {
         if (params.count == 0) pushKey(out, kVkTab, '\t', kShiftPressed);
         return;
@@ -551,9 +545,11 @@ void InputParser::finishCsi(uint8_t final, std::vector<ConsoleInputRecord>& out)
     }
     if (params.count > 2) return;
     uint32_t modifiers = modifiersFromParameter(params.at(1));
-    // F1, F2 and F4 with modifiers (F3 would read as a cursor report, so it
-    // comes as CSI 13 ~).
-    if ((final == 'P' || final == 'Q' || final == 'S') && params.at(0) <= 1) {
+    // F1 to F4 with modifiers: CSI 1 ; m P to S. F3's form is also a cursor
+    // report's, taken above only while a position query waits; the rest of
+    // that form (CSI R, CSI 0 ; 0 R) is a stray report and no key.
+    const bool f3 = final == 'R' && params.count == 2 && params.values[0] == 1;
+    if (((final >= 'P' && final <= 'S' && final != 'R') || f3) && params.at(0) <= 1) {
         pushKey(out, uint16_t(kVkF1 + final - 'P'), 0, modifiers);
         return;
     }
