@@ -109,7 +109,7 @@ def main() -> None:
         raise SystemExit(f"usage: gallery.py [{'|'.join(themes)}]")
     vellum.setWidthRule(vellum.WidthRule.Unicode)
     vellum.setTheme(themes[name]())
-    tui = vellum.Tui(efficient=True, debugWindow=False)
+    tui = vellum.Tui(efficient=True, debugWindow=False, statisticsOverlay=False)
     tui.init()
     try:
         keep: list[object] = []  # the widgets live as long as their Python objects
