@@ -991,6 +991,7 @@ class Widget:
     def unbind(self, id: typing.SupportsInt | typing.SupportsIndex) -> bool:
         """
         Remove a key binding of this widget; False when there is none with that id
+        """
     def update(self) -> None:
         """
         Ask for the widget to be drawn again (from a draw: in the next frame)
