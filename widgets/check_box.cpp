@@ -27,12 +27,7 @@ Size CheckBox::sizeHint() const {
 }
 
 EventProcessResult CheckBox::mouseEvent(const MouseEvent& event) {
-    LifeGuard guard(*this);
-    Widget::mouseEvent(event);
-    if (!guard.alive()) return EventProcessResult::Finished;
-    if (event.eventType != MouseEventType::Click) return EventProcessResult::PassDown;
-    toggle();
-    return EventProcessResult::Finished;
+    return pressOnClick(event);
 }
 
 void CheckBox::draw() {

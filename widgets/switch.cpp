@@ -31,12 +31,7 @@ Size Switch::sizeHint() const {
 }
 
 EventProcessResult Switch::mouseEvent(const MouseEvent& event) {
-    LifeGuard guard(*this);
-    Widget::mouseEvent(event);
-    if (!guard.alive()) return EventProcessResult::Finished;
-    if (event.eventType != MouseEventType::Click) return EventProcessResult::PassDown;
-    toggle();
-    return EventProcessResult::Finished;
+    return pressOnClick(event);
 }
 
 void Switch::draw() {

@@ -64,4 +64,13 @@ void ToggleWidget::drawFocusMark(Painter& painter, int32_t x, int32_t width) {
     }
 }
 
+EventProcessResult ToggleWidget::pressOnClick(const MouseEvent& event) {
+    LifeGuard guard(*this);
+    Widget::mouseEvent(event);
+    if (!guard.alive()) return EventProcessResult::Finished;
+    if (event.eventType != MouseEventType::Click) return EventProcessResult::PassDown;
+    press();
+    return EventProcessResult::Finished;
+}
+
 }  // namespace vellum

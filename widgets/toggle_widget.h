@@ -46,6 +46,9 @@ protected:
 
     // What Enter or Space does to the option.
     virtual void press() = 0;
+    // A mouse record for options a click presses: the mouse listeners hear
+    // it first, then a click presses the option.
+    EventProcessResult pressOnClick(const MouseEvent& event);
     // With the keyboard's focus, the text drawn from column x is reversed
     // up to the widget's width.
     void drawFocusMark(Painter& painter, int32_t x, int32_t width);
